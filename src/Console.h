@@ -1,0 +1,57 @@
+#ifndef TRAVASIO_CONSOLE_H
+#define TRAVASIO_CONSOLE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <streambuf>
+
+// The console reads and writes that the whole dialogue shares.
+//
+// Input and output pass through buffers of fixed size. Output is flushed when
+// its buffer is full, before a read that may have to wait for the user, and
+// at the end: a prompt is always on screen before the program waits, and a
+// long piped session costs one write per refill of the input, not one per
+// prompt. The end of the input is final: once seen, it is never read past.
+//
+// Once a write has failed, every later write is dropped and every read finds
+// the end of the input, so the dialogue winds down at once.
+
+// Binds the console to the given buffers and starts it anew. Without it the
+// console binds itself to standard input and output at its first use.
+void Collega(std::streambuf* ingresso, std::streambuf* uscita);
+
+// Skips white space, then reads an optional sign and a run of decimal digits.
+// A sign must be followed at once by a digit. A run beyond the signed 32-bit
+// range saturates at its lowest or highest value. The character after the
+// number stays unread. Returns whether a number was read.
+bool LeggiNumero(std::int32_t& numero);
+
+// Skips white space, then reads the run of characters up to the next white
+// space, which stays unread. The first `capienza` characters go to `parola`;
+// `lunghezza` becomes the length of the word, or `capienza` + 1 for any longer
+// word. Returns false only when no word was there to read.
+bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
+
+// Drops the input up to and including the next line end, or to its end.
+void ScartaRiga();
+
+void Scrivi(const char* testo, std::size_t lunghezza);
+
+template <std::size_t N>
+void Scrivi(const char (&testo)[N])
+{
+    Scrivi(testo, N - 1);
+}
+
+void ScriviIntero(std::int32_t numero);
+
+// True once a read found the end of the input before anything but white
+// space, or a write failed: the dialogue cannot go on.
+bool Interrotta();
+
+// Ends the dialogue: after a read that found the end of the input, writes a
+// line end so that what follows starts on a line of its own; then flushes.
+// Returns `stato`, or 2 after telling on standard error that output was lost.
+int Chiudi(int stato);
+
+#endif

@@ -1,0 +1,38 @@
+#include <cstdint>
+
+#include "BinarioDecimale.h"
+#include "Console.h"
+#include "DecimaleBinario.h"
+#include "Menu.h"
+
+// Exit status: 0 after choice 0 or when the input ends at the menu, 1 when it
+// ends inside a conversion, 2 when output could not be written.
+int main()
+{
+    std::int32_t scelta = 0;
+    do {
+        Scrivi("** Programma di conversione di base **\n\n");
+        scelta = Menu();
+        if (Interrotta()) {
+            return Chiudi(0);
+        }
+        ScartaRiga();
+        switch (scelta) {
+        case 1:
+            DecimaleBinario();
+            break;
+        case 2:
+            BinarioDecimale();
+            break;
+        case 0:
+            break;
+        default:
+            Scrivi("Scelta errata.\n");
+            break;
+        }
+        if (Interrotta()) {
+            return Chiudi(1);
+        }
+    } while (scelta != 0);
+    return Chiudi(0);
+}

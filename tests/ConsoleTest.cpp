@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "Banco.h"
+#include "Console.h"
+
+namespace {
+
+using std::string_literals::operator""s;
+
+TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
+{
+    struct Caso {
+        std::string ingresso;
+        bool letto;
+        std::int32_t numero;
+        bool interrotta;
+        std::string resto;
+    };
+    const Caso casi[] = {
+        {"42", true, 42, false, ""},
+        {" \t\r\n\v\f42 x", true, 42, false, "x"},
+        {"12abc", true, 12, false, "abc"},
+        {"+7a", true, 7, false, "a"},
+        {"-0", true, 0, false, ""},
+        {"007\r\n", true, 7, false, ""},
+        {"-15 3", true, -15, false, "3"},
+        {"2147483647", true, 2147483647, false, ""},
+        {"2147483648", true, 2147483647, false, ""},
+        {"4294967297", true, 2147483647, false, ""},
+        {"99999999999999999999999999999999 1", true, 2147483647, false, "1"},
+        {"-2147483648", true, INT32_MIN, false, ""},
+        {"-2147483649", true, INT32_MIN, false, ""},
+        {"-4294967306", true, INT32_MIN, false, ""},
+        {"- 5", false, 0, false, "5"},
+        {"+x", false, 0, false, "x"},
+        {"--5", false, 0, false, "-5"},
+        {"-", false, 0, false, ""},
+        {"abc", false, 0, false, "abc"},
+        {"\x80" "1", false, 0, false, "\x80" "1"},
+        {"\0" "1"s, false, 0, false, "\0" "1"s},
+        {"", false, 0, true, ""},
+        {" \r\n\n\t", false, 0, true, ""},
+    };
+    for (const Caso& c : casi) {
+        bool letto = false;
+        std::int32_t numero = 0;
+        const Esito e = Esegui(c.ingresso, [&] { letto = LeggiNumero(numero); });
+        EXPECT_EQ(letto, c.letto) << "ingresso=" << c.ingresso;
+        if (c.letto) {
+            EXPECT_EQ(numero, c.numero) << "ingresso=" << c.ingresso;
+        }
+        EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso;
+    }
+}
+
+TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
+{
+    struct Caso {
+        std::string ingresso;
+        std::size_t lunghezza;
+        std::string tenuta;
+        std::string resto;
+    };
+    const Caso casi[] = {
+        {"101", 3, "101", ""},
+        {"\r\n  101 0", 3, "101", "0"},
+        {"ab\tcd", 2, "ab", "cd"},
+        {"1234\n", 4, "1234", ""},
+        {"12345 x", 5, "1234", "x"},
+        {std::string(100000, '1') + "\n7", 5, "1111", "7"},
+        {"1\0\xff"s, 3, "1\0\xff"s, ""},
+    };
+    for (const Caso& c : casi) {
+        char parola[4];
+        std::size_t lunghezza = 0;
+        bool letta = false;
+        const Esito e = Esegui(c.ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza); });
+        const std::string prova = c.ingresso.substr(0, 40);
+        EXPECT_TRUE(letta) << "ingresso=" << prova;
+        EXPECT_EQ(lunghezza, c.lunghezza) << "ingresso=" << prova;
+        EXPECT_EQ(std::string(parola, std::min(lunghezza, sizeof parola)), c.tenuta.substr(0, 4))
+            << "ingresso=" << prova;
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
+    }
+}
+
+TEST(LeggiParola, FindsNothingAtTheEnd)
+{
+    for (const std::string ingresso : {"", "  \n\r\n"}) {
+        char parola[4];
+        std::size_t lunghezza = 9;
+        bool letta = true;
+        const Esito e = Esegui(ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza); });
+        EXPECT_FALSE(letta);
+        EXPECT_EQ(lunghezza, 0U);
+        EXPECT_TRUE(e.interrotta);
+        EXPECT_EQ(e.uscita, "\n") << "a read cut short ends the line";
+    }
+}
+
+TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
+{
+    struct Caso {
+        std::string ingresso;
+        std::string resto;
+    };
+    const Caso casi[] = {
+        {"abc\ndef", "def"},
+        {"\nabc", "abc"},
+        {"abc\r\n\n x", "x"},
+        {std::string(200000, 'z') + "\nfine", "fine"},
+        {"abc", ""},
+        {"", ""},
+    };
+    for (const Caso& c : casi) {
+        const Esito e = Esegui(c.ingresso, [] { ScartaRiga(); });
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40);
+    }
+}
+
+TEST(ScriviIntero, WritesSignedDecimal)
+{
+    struct Caso {
+        std::int32_t numero;
+        std::string testo;
+    };
+    const Caso casi[] = {
+        {0, "0"}, {7, "7"}, {1073741823, "1073741823"}, {-1, "-1"},
+        {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(Esegui("x", [&] { ScriviIntero(c.numero); }).uscita, c.testo) << c.numero;
+    }
+}
+
+// Counts the writes that reach it and fails them on request.
+class UscitaContata : public std::stringbuf {
+public:
+    explicit UscitaContata(bool rotta) : std::stringbuf(std::ios_base::out), rotta_(rotta) {}
+    int scritture = 0;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        ++scritture;
+        return rotta_ ? 0 : std::stringbuf::xsputn(s, n);
+    }
+
+private:
+    bool rotta_;
+};
+
+// Notes how much output had reached the screen whenever a read had to wait.
+class IngressoSpiato : public std::stringbuf {
+public:
+    IngressoSpiato(const std::string& testo, const std::stringbuf& uscita)
+        : std::stringbuf(testo, std::ios_base::in), uscita_(uscita) {}
+    std::string vistoPrimaDiLeggere;
+
+protected:
+    int_type underflow() override
+    {
+        vistoPrimaDiLeggere = uscita_.str();
+        return std::stringbuf::underflow();
+    }
+
+private:
+    const std::stringbuf& uscita_;
+};
+
+TEST(Console, FlushesBeforeWaitingAndOnlyThen)
+{
+    UscitaContata uscita(false);
+    IngressoSpiato ingresso("1 2 3 4 5 6 7 8 9\n", uscita);
+    Collega(&ingresso, &uscita);
+    for (int k = 1; k <= 9; ++k) {
+        Scrivi("Scelta: ");
+        std::int32_t numero = 0;
+        ASSERT_TRUE(LeggiNumero(numero));
+        EXPECT_EQ(numero, k);
+    }
+    EXPECT_EQ(uscita.scritture, 1) << "the prompts read from input at hand are not flushed one by one";
+    EXPECT_EQ(Chiudi(0), 0);
+    EXPECT_EQ(uscita.scritture, 2);
+    EXPECT_EQ(uscita.str().size(), 9 * 8U);
+}
+
+TEST(Console, PromptIsOutBeforeTheReadWaits)
+{
+    UscitaContata uscita(false);
+    IngressoSpiato ingresso("", uscita);
+    Collega(&ingresso, &uscita);
+    Scrivi("Scelta: ");
+    std::int32_t numero = 0;
+    EXPECT_FALSE(LeggiNumero(numero));
+    EXPECT_EQ(ingresso.vistoPrimaDiLeggere, "Scelta: ");
+}
+
+TEST(Console, FailedWriteStopsTheDialogue)
+{
+    UscitaContata uscita(true);
+    std::stringbuf ingresso("1\n2\n3\n", std::ios_base::in);
+    Collega(&ingresso, &uscita);
+    Scrivi("Scelta: ");
+    std::int32_t numero = 0;
+    EXPECT_FALSE(LeggiNumero(numero)) << "no read after output was lost";
+    EXPECT_TRUE(Interrotta());
+    Scrivi(std::string(200000, 'x').c_str(), 200000);
+    EXPECT_EQ(uscita.scritture, 1) << "nothing more is tried after a failed write";
+    EXPECT_EQ(Chiudi(0), 2);
+}
+
+TEST(Console, FailedWriteOfAFullBufferIsReported)
+{
+    UscitaContata uscita(true);
+    std::stringbuf ingresso("", std::ios_base::in);
+    Collega(&ingresso, &uscita);
+    const std::string lungo(300000, 'x');
+    Scrivi(lungo.c_str(), lungo.size());
+    EXPECT_TRUE(Interrotta());
+    EXPECT_EQ(Chiudi(1), 2);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Banco.h"
+#include "BinarioDecimale.h"
+#include "DecimaleBinario.h"
+#include "Menu.h"
+
+namespace {
+
+const std::string domandaDecimale = "Numero decimale da convertire: ";
+const std::string domandaBinario = "Numero binario da convertire: ";
+const std::string erroreLunghezza =
+    "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n";
+const std::string erroreCifre =
+    "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n";
+
+std::string Binario(const std::string& cifre)
+{
+    return "\n** Il numero binario e': " + cifre + " **\n\n";
+}
+
+std::string Decimale(const std::string& valore)
+{
+    return "\n** Il numero decimale e': " + valore + " **\n\n";
+}
+
+struct Caso {
+    std::string ingresso;
+    std::string uscita;
+    std::string resto;
+};
+
+void Verifica(void (*conversione)(), const Caso& c)
+{
+    const Esito e = Esegui(c.ingresso, conversione);
+    const std::string prova = c.ingresso.substr(0, 40);
+    EXPECT_EQ(e.uscita, c.uscita) << "ingresso=" << prova;
+    EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
+    EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
+}
+
+TEST(DecimaleBinario, ConvertsTheWholeRange)
+{
+    const std::string p = domandaDecimale;
+    const Caso casi[] = {
+        {"0\n", p + Binario("0"), ""},
+        {"1\n", p + Binario("1"), ""},
+        {"2\n", p + Binario("10"), ""},
+        {"10\n", p + Binario("1010"), ""},
+        {"255\n", p + Binario("11111111"), ""},
+        {"0010\n", p + Binario("1010"), ""},
+        {"+6\n", p + Binario("110"), ""},
+        {"536870912\n", p + Binario("1" + std::string(29, '0')), ""},
+        {"1073741823\n", p + Binario(std::string(30, '1')), ""},
+        {"\n\n  \t7\n", p + Binario("111"), ""},
+        {"7\r\n", p + Binario("111"), ""},
+    };
+    for (const Caso& c : casi) {
+        Verifica(DecimaleBinario, c);
+    }
+}
+
+TEST(DecimaleBinario, AsksAgainSilentlyForWhatItCannotConvert)
+{
+    const std::string p = domandaDecimale;
+    const Caso casi[] = {
+        {"1073741824\n5\n", p + p + Binario("101"), ""},
+        {"-1 5\n", p + p + Binario("101"), ""},
+        {"2147483647\n-2147483648\n1\n", p + p + p + Binario("1"), ""},
+        {"4294967306\n3\n", p + p + Binario("11"), ""},
+        {"abc 9\n5\n", p + p + Binario("101"), ""},
+        {"- 5\n6\n", p + p + Binario("110"), ""},
+        {"x\ny\n-\n4\n", p + p + p + p + Binario("100"), ""},
+    };
+    for (const Caso& c : casi) {
+        Verifica(DecimaleBinario, c);
+    }
+}
+
+TEST(DecimaleBinario, LeavesWhatFollowsTheNumberForTheMenu)
+{
+    const std::string p = domandaDecimale;
+    const Caso casi[] = {
+        {"5 7\n", p + Binario("101"), "7"},
+        {"12abc\n", p + Binario("1100"), "abc"},
+    };
+    for (const Caso& c : casi) {
+        Verifica(DecimaleBinario, c);
+    }
+}
+
+TEST(BinarioDecimale, ConvertsWordsOfUpToThirtyDigits)
+{
+    const std::string p = domandaBinario;
+    const Caso casi[] = {
+        {"0\n", p + Decimale("0"), ""},
+        {"1\n", p + Decimale("1"), ""},
+        {"101\n", p + Decimale("5"), ""},
+        {"0001\n", p + Decimale("1"), ""},
+        {"1010\r\n", p + Decimale("10"), ""},
+        {std::string(30, '1') + "\n", p + Decimale("1073741823"), ""},
+        {"1" + std::string(29, '0') + "\n", p + Decimale("536870912"), ""},
+        {std::string(30, '0') + "\n", p + Decimale("0"), ""},
+        {"\n  \n\t110\n", p + Decimale("6"), ""},
+        {"101 0\n", p + Decimale("5"), "0"},
+    };
+    for (const Caso& c : casi) {
+        Verifica(BinarioDecimale, c);
+    }
+}
+
+TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
+{
+    const std::string p = domandaBinario;
+    const Caso casi[] = {
+        {std::string(31, '1') + "\n1\n", p + erroreLunghezza + p + Decimale("1"), ""},
+        {std::string(31, 'a') + "\n1\n", p + erroreLunghezza + p + Decimale("1"), ""},
+        {std::string(1000000, '0') + "\n11\n", p + erroreLunghezza + p + Decimale("3"), ""},
+        {"12\n102\nabc\n-1\n1\n", p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + Decimale("1"), ""},
+        {"5" + std::string(29, '0') + "\n0\n", p + erroreCifre + p + Decimale("0"), ""},
+        {std::string(30, '9') + " 1\n", p + erroreCifre + p + Decimale("1"), ""},
+        {std::string("1\0" "1 1\n", 6), p + erroreCifre + p + Decimale("1"), ""},
+        {"1\xb1 10\n", p + erroreCifre + p + Decimale("2"), ""},
+    };
+    for (const Caso& c : casi) {
+        Verifica(BinarioDecimale, c);
+    }
+}
+
+TEST(Conversioni, StopWhenTheInputEnds)
+{
+    struct Fine {
+        void (*conversione)();
+        std::string ingresso;
+        std::string uscita;
+    };
+    const std::string d = domandaDecimale;
+    const std::string b = domandaBinario;
+    const Fine casi[] = {
+        {DecimaleBinario, "", d + "\n"},
+        {DecimaleBinario, "  \n", d + "\n"},
+        {DecimaleBinario, "-1", d + d + "\n"},
+        {DecimaleBinario, "abc", d + d + "\n"},
+        {BinarioDecimale, "", b + "\n"},
+        {BinarioDecimale, std::string(40, '1'), b + erroreLunghezza + b + "\n"},
+        {BinarioDecimale, "2 \n", b + erroreCifre + b + "\n"},
+    };
+    for (const Fine& c : casi) {
+        const Esito e = Esegui(c.ingresso, c.conversione);
+        EXPECT_TRUE(e.interrotta) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(e.uscita, c.uscita) << "ingresso=" << c.ingresso;
+    }
+}
+
+TEST(Menu, ReturnsTheNumberAsRead)
+{
+    const std::string menu = "1) Conversione decimale -> binario\n"
+                             "2) Conversione binario -> decimale\n"
+                             "0) Esci\n"
+                             "Scelta: ";
+    struct CasoMenu {
+        std::string ingresso;
+        std::int32_t scelta;
+    };
+    const CasoMenu casi[] = {
+        {"1\n", 1}, {"\n\n   2\n", 2}, {"00\n", 0}, {"+0\n", 0}, {"-0\n", 0},
+        {"01\n", 1}, {"+1\n", 1}, {"3\n", 3}, {"-1\n", -1}, {"1 42\n", 1},
+        {"4294967297\n", INT32_MAX}, {"abc\n", -1}, {"+\n", -1},
+    };
+    for (const CasoMenu& c : casi) {
+        std::int32_t scelta = 99;
+        const Esito e = Esegui(c.ingresso, [&] { scelta = Menu(); });
+        EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(e.uscita, menu) << "ingresso=" << c.ingresso;
+    }
+}
+
+} // namespace

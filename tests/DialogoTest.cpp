@@ -1,0 +1,249 @@
+// Drives the built program as a user does: bytes in on standard input, bytes
+// and exit status out. TRAVASIO names another command to drive (for instance
+// the Windows build under wine); TRAVASIO_CRLF=1 says that its line ends are
+// CRLF on output.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Programma()
+{
+    const char* scelto = std::getenv("TRAVASIO");
+    return scelto != nullptr ? scelto : TRAVASIO_PROGRAMMA;
+}
+
+bool FineRigaDoppia()
+{
+    const char* crlf = std::getenv("TRAVASIO_CRLF");
+    return crlf != nullptr && std::string(crlf) == "1";
+}
+
+std::string Cartella()
+{
+    static const std::string cartella = [] {
+        std::string modello = ::testing::TempDir() + "travasio-XXXXXX";
+        if (mkdtemp(modello.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        return modello + "/";
+    }();
+    return cartella;
+}
+
+std::string Leggi(const std::string& percorso)
+{
+    std::ifstream file(percorso, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void Salva(const std::string& percorso, const std::string& testo)
+{
+    std::ofstream file(percorso, std::ios::binary);
+    file << testo;
+    ASSERT_TRUE(file.good());
+}
+
+// What the program shows once its line ends are the platform's.
+std::string Atteso(const std::string& testo)
+{
+    if (!FineRigaDoppia()) {
+        return testo;
+    }
+    std::string doppio;
+    for (const char c : testo) {
+        if (c == '\n') {
+            doppio += '\r';
+        }
+        doppio += c;
+    }
+    return doppio;
+}
+
+struct Corsa {
+    std::string uscita;
+    std::string errori;
+    int stato = -1;
+};
+
+int Stato(int risposta)
+{
+    return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : 128 + WTERMSIG(risposta);
+}
+
+// Runs the program on `ingresso`; `uscita` is where its standard output goes.
+Corsa Avvia(const std::string& ingresso, const std::string& uscita = "")
+{
+    const std::string dir = Cartella();
+    Salva(dir + "in", ingresso);
+    const std::string verso = uscita.empty() ? dir + "out" : uscita;
+    const std::string comando =
+        Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
+    Corsa corsa;
+    corsa.stato = Stato(std::system(comando.c_str()));
+    corsa.uscita = uscita.empty() ? Leggi(dir + "out") : "";
+    corsa.errori = Leggi(dir + "err");
+    return corsa;
+}
+
+const std::string inizio = "** Programma di conversione di base **\n"
+                           "\n"
+                           "1) Conversione decimale -> binario\n"
+                           "2) Conversione binario -> decimale\n"
+                           "0) Esci\n"
+                           "Scelta: ";
+const std::string decimale = "Numero decimale da convertire: ";
+const std::string binario = "Numero binario da convertire: ";
+const std::string errata = "Scelta errata.\n";
+
+std::string RisultatoBinario(const std::string& cifre)
+{
+    return "\n** Il numero binario e': " + cifre + " **\n\n";
+}
+
+std::string RisultatoDecimale(const std::string& valore)
+{
+    return "\n** Il numero decimale e': " + valore + " **\n\n";
+}
+
+TEST(Dialogo, ExampleSessionByteForByte)
+{
+    const Corsa corsa = Avvia("1\n10\n0\n");
+    const std::string trascrizione =
+        "** Programma di conversione di base **\n"
+        "\n"
+        "1) Conversione decimale -> binario\n"
+        "2) Conversione binario -> decimale\n"
+        "0) Esci\n"
+        "Scelta: Numero decimale da convertire: \n"
+        "** Il numero binario e': 1010 **\n"
+        "\n"
+        "** Programma di conversione di base **\n"
+        "\n"
+        "1) Conversione decimale -> binario\n"
+        "2) Conversione binario -> decimale\n"
+        "0) Esci\n"
+        "Scelta: ";
+    EXPECT_EQ(corsa.uscita, Atteso(trascrizione));
+    EXPECT_EQ(corsa.stato, 0);
+    EXPECT_EQ(corsa.errori, "");
+}
+
+TEST(Dialogo, WholeSessions)
+{
+    struct Caso {
+        std::string ingresso;
+        std::string uscita;
+        int stato;
+    };
+    const std::string& m = inizio;
+    const Caso casi[] = {
+        {"0\n", m, 0},
+        {"0", m, 0},
+        {"00\n", m, 0},
+        {"+0\n", m, 0},
+        {"-0 1\n", m, 0},
+        {"\n  \n\t 0\n", m, 0},
+        {"", m + "\n", 0},
+        {"\n\n", m + "\n", 0},
+        {"3\n-1\n0\n", m + errata + m + errata + m, 0},
+        {"abc\n0\n", m + errata + m, 0},
+        {"+\n0\n", m + errata + m, 0},
+        {"4294967297\n0\n", m + errata + m, 0},
+        {"3", m + errata + m + "\n", 0},
+        {"01\n2\n0\n", m + decimale + RisultatoBinario("10") + m, 0},
+        {"1 42\n5\n0\n", m + decimale + RisultatoBinario("101") + m, 0},
+        {"1\n5 7\n0\n", m + decimale + RisultatoBinario("101") + m + errata + m, 0},
+        {"1\n12abc\n0\n", m + decimale + RisultatoBinario("1100") + m + errata + m, 0},
+        {"1\n-1 5\n0\n", m + decimale + decimale + RisultatoBinario("101") + m, 0},
+        {"2\n101 0\n", m + binario + RisultatoDecimale("5") + m, 0},
+        {"2\n12\n11\n0\n",
+         m + binario + "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n" + binario +
+             RisultatoDecimale("3") + m,
+         0},
+        {"2\n" + std::string(31, '1') + "\n" + std::string(30, '1') + "\n0\n",
+         m + binario + "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n" + binario +
+             RisultatoDecimale("1073741823") + m,
+         0},
+        {"1\r\n10\r\n2\r\n1010\r\n0\r\n",
+         m + decimale + RisultatoBinario("1010") + m + binario + RisultatoDecimale("10") + m, 0},
+        {"1\n", m + decimale + "\n", 1},
+        {"1", m + decimale + "\n", 1},
+        {"1\nabc", m + decimale + decimale + "\n", 1},
+        {"2\n", m + binario + "\n", 1},
+        {"2\n   \n", m + binario + "\n", 1},
+    };
+    for (const Caso& c : casi) {
+        const Corsa corsa = Avvia(c.ingresso);
+        EXPECT_EQ(corsa.uscita, Atteso(c.uscita)) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(corsa.stato, c.stato) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(corsa.errori, "") << "ingresso=" << c.ingresso;
+    }
+}
+
+TEST(Dialogo, FullDiskIsAnError)
+{
+    for (const std::string ingresso : {"0\n", "1\n10\n0\n", ""}) {
+        const Corsa corsa = Avvia(ingresso, "/dev/full");
+        EXPECT_EQ(corsa.stato, 2) << "ingresso=" << ingresso;
+        EXPECT_EQ(corsa.errori.rfind("travasio: errore di scrittura", 0), 0U)
+            << "ingresso=" << ingresso << " errori=" << corsa.errori;
+    }
+}
+
+TEST(Dialogo, ClosedPipeIsAnError)
+{
+    std::string molte;
+    for (int k = 0; k < 20000; ++k) {
+        molte += "1\n1073741823\n";
+    }
+    molte += "0\n";
+    const std::string dir = Cartella();
+    Salva(dir + "molte", molte);
+    const std::string comando = "( " + Programma() + " < " + dir + "molte 2> " + dir +
+                                "err-pipe; echo $? > " + dir + "stato-pipe ) | head -c 100 > /dev/null";
+    ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
+    EXPECT_EQ(Leggi(dir + "stato-pipe"), "2\n");
+    EXPECT_EQ(Leggi(dir + "err-pipe").rfind("travasio: errore di scrittura", 0), 0U);
+}
+
+// Largest resident size, in KiB, of the children waited for so far.
+long PiccoFigli()
+{
+    rusage uso{};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    return uso.ru_maxrss;
+}
+
+TEST(Dialogo, LongWordsAndLinesAreStreamed)
+{
+    if (std::getenv("TRAVASIO") != nullptr) {
+        GTEST_SKIP() << "resident size is measured on the native build only";
+    }
+    // 64 MiB at the binary prompt without a break, then as much on a menu line.
+    const std::string dir = Cartella();
+    const std::string comando = "{ printf '2\\n'; head -c 67108864 /dev/zero | tr '\\0' '1'; printf ' 1\\n';"
+                                "  head -c 67108864 /dev/zero | tr '\\0' 'x'; printf '\\n0\\n'; } | " +
+                                Programma() + " > " + dir + "out-lungo";
+    ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
+    const std::string atteso =
+        inizio + binario + "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n" +
+        binario + RisultatoDecimale("1") + inizio + errata + inizio;
+    EXPECT_EQ(Leggi(dir + "out-lungo"), atteso);
+    const long limiteKiB = std::getenv("TRAVASIO_SANITIZE") != nullptr ? 96 * 1024 : 16 * 1024;
+    EXPECT_LT(PiccoFigli(), limiteKiB);
+}
+
+} // namespace

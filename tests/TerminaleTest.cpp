@@ -1,0 +1,150 @@
+// Drives the program on a pseudo-terminal, as a person at a console: each
+// prompt must be on the screen before anything is typed.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Programma()
+{
+    const char* scelto = std::getenv("TRAVASIO");
+    return scelto != nullptr ? scelto : TRAVASIO_PROGRAMMA;
+}
+
+class Terminale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        padrone_ = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(padrone_, 0);
+        ASSERT_EQ(grantpt(padrone_), 0);
+        ASSERT_EQ(unlockpt(padrone_), 0);
+        const std::string servo = ptsname(padrone_);
+        figlio_ = fork();
+        ASSERT_GE(figlio_, 0);
+        if (figlio_ == 0) {
+            setsid();
+            const int fd = open(servo.c_str(), O_RDWR);
+            if (fd < 0) {
+                _exit(127);
+            }
+            dup2(fd, 0);
+            dup2(fd, 1);
+            close(fd);
+            close(padrone_);
+            const std::string comando = "exec " + Programma();
+            execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (figlio_ > 0 && !finito_) {
+            kill(figlio_, SIGKILL);
+            waitpid(figlio_, nullptr, 0);
+        }
+        if (padrone_ >= 0) {
+            close(padrone_);
+        }
+    }
+
+    // Reads the screen until it ends with `fine`, for at most ten seconds.
+    bool Attendi(const std::string& fine)
+    {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (schermo_.size() < fine.size() ||
+               schermo_.compare(schermo_.size() - fine.size(), fine.size(), fine) != 0) {
+            const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+                limite - std::chrono::steady_clock::now());
+            if (resto.count() <= 0) {
+                return false;
+            }
+            pollfd attesa{padrone_, POLLIN, 0};
+            if (poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
+                return false;
+            }
+            char pezzo[4096];
+            const ssize_t n = read(padrone_, pezzo, sizeof pezzo);
+            if (n <= 0) {
+                return false;
+            }
+            for (ssize_t k = 0; k < n; ++k) {
+                if (pezzo[k] != '\r') {
+                    schermo_ += pezzo[k];
+                }
+            }
+        }
+        return true;
+    }
+
+    void Digita(const std::string& testo)
+    {
+        ASSERT_EQ(write(padrone_, testo.data(), testo.size()), static_cast<ssize_t>(testo.size()));
+    }
+
+    int Termina()
+    {
+        int risposta = 0;
+        waitpid(figlio_, &risposta, 0);
+        finito_ = true;
+        return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
+    }
+
+    int padrone_ = -1;
+    pid_t figlio_ = -1;
+    bool finito_ = false;
+    std::string schermo_;
+};
+
+TEST_F(Terminale, EachPromptArrivesBeforeTheAnswer)
+{
+    const std::string pagina = "** Programma di conversione di base **\n"
+                               "\n"
+                               "1) Conversione decimale -> binario\n"
+                               "2) Conversione binario -> decimale\n"
+                               "0) Esci\n"
+                               "Scelta: ";
+    ASSERT_TRUE(Attendi(pagina)) << "screen=" << schermo_;
+    Digita("1\n");
+    ASSERT_TRUE(Attendi("Numero decimale da convertire: ")) << "screen=" << schermo_;
+    Digita("10\n");
+    ASSERT_TRUE(Attendi("Scelta: ")) << "screen=" << schermo_;
+    Digita("2\n");
+    ASSERT_TRUE(Attendi("Numero binario da convertire: ")) << "screen=" << schermo_;
+    Digita("1010\n");
+    ASSERT_TRUE(Attendi("Scelta: ")) << "screen=" << schermo_;
+    Digita("0\n");
+    ASSERT_TRUE(Attendi("0\n")) << "screen=" << schermo_;
+    EXPECT_EQ(Termina(), 0);
+    EXPECT_EQ(schermo_, pagina + "1\n"
+                                 "Numero decimale da convertire: 10\n"
+                                 "\n"
+                                 "** Il numero binario e': 1010 **\n"
+                                 "\n" +
+                            pagina + "2\n"
+                                     "Numero binario da convertire: 1010\n"
+                                     "\n"
+                                     "** Il numero decimale e': 10 **\n"
+                                     "\n" +
+                            pagina + "0\n");
+}
+
+TEST_F(Terminale, EndOfInputAtTheMenuEndsTheLine)
+{
+    ASSERT_TRUE(Attendi("Scelta: "));
+    Digita("\x04");
+    ASSERT_TRUE(Attendi("Scelta: \n")) << "screen=" << schermo_;
+    EXPECT_EQ(Termina(), 0);
+}
+
+} // namespace
