@@ -5,20 +5,6 @@
 
 #include "Console.h"
 
-namespace {
-
-bool SoloCifreBinarie(const char* parola, std::int32_t lunghezza)
-{
-    for (std::int32_t k = 0; k < lunghezza; ++k) {
-        if (parola[k] != '0' && parola[k] != '1') {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 void BinarioDecimale()
 {
     constexpr std::int32_t massimo = 30;
@@ -37,19 +23,23 @@ void BinarioDecimale()
         dim = static_cast<std::int32_t>(lunghezza);
         if (dim > massimo) {
             Scrivi("\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n");
-        } else if (!SoloCifreBinarie(binario, dim)) {
-            Scrivi("\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n");
-        } else {
+            continue;
+        }
+        // At most 30 binary digits: the weighted sum stays below 2^30. A
+        // character other than 0 and 1 stops the sum short of the end.
+        decimale = 0;
+        for (i = 0; dim > 0; ++i) {
+            --dim;
+            bit = binario[i] - '0';
+            if (bit != 0 && bit != 1) {
+                break;
+            }
+            decimale += bit << dim;
+        }
+        if (i == static_cast<std::int32_t>(lunghezza)) {
             break;
         }
-    }
-
-    // At most 30 binary digits: the weighted sum stays below 2^30.
-    decimale = 0;
-    for (i = 0; dim > 0; ++i) {
-        --dim;
-        bit = binario[i] - '0';
-        decimale += bit << dim;
+        Scrivi("\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n");
     }
 
     Scrivi("\n** Il numero decimale e': ");

@@ -24,9 +24,29 @@ bool esaurito = false;
 bool troncata = false;
 
 char uscita[capienzaUscita];
-std::size_t accumulati = 0;
 bool guasto = false;
 int motivo = 0;
+
+struct Spazi {
+    bool tabella[256] = {};
+    constexpr Spazi()
+    {
+        for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) {
+            tabella[c] = true;
+        }
+    }
+};
+constexpr Spazi spazi;
+
+bool Spazio(char c)
+{
+    return spazi.tabella[static_cast<unsigned char>(c)];
+}
+
+bool Cifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 void Prepara()
 {
@@ -39,22 +59,21 @@ void Prepara()
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     std::ios_base::sync_with_stdio(false);
-    sorgente = std::cin.rdbuf();
-    destinazione = std::cout.rdbuf();
+    Collega(std::cin.rdbuf(), std::cout.rdbuf());
 }
 
 void Svuota()
 {
-    if (guasto || accumulati == 0) {
-        accumulati = 0;
+    if (guasto || console::libero == uscita) {
         return;
     }
-    const auto quanti = static_cast<std::streamsize>(accumulati);
-    accumulati = 0;
+    const auto quanti = static_cast<std::streamsize>(console::libero - uscita);
+    console::libero = uscita;
     errno = 0;
     if (destinazione->sputn(uscita, quanti) != quanti || destinazione->pubsync() != 0) {
         motivo = errno;
         guasto = true;
+        console::libero = console::limite = nullptr;
         esaurito = true;
         posizione = letti = 0;
     }
@@ -79,6 +98,7 @@ bool Ricarica()
     return letti > 0;
 }
 
+// The next character, or `fine` at the end of the input.
 int Guarda()
 {
     if (posizione == letti && !Ricarica()) {
@@ -87,42 +107,80 @@ int Guarda()
     return static_cast<unsigned char>(ingresso[posizione]);
 }
 
-bool Spazio(int c)
+// Moves past the characters that `resta` accepts within what is at hand, and
+// returns how many there were.
+template <typename Criterio>
+std::size_t Corsa(Criterio resta)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    const char* const inizio = ingresso + posizione;
+    const char* const fondo = ingresso + letti;
+    const char* p = inizio;
+    while (p < fondo && resta(*p)) {
+        ++p;
+    }
+    posizione += static_cast<std::size_t>(p - inizio);
+    return static_cast<std::size_t>(p - inizio);
 }
 
-bool Cifra(int c)
+// Moves past the characters that `resta` accepts, across refills.
+template <typename Criterio>
+void Salta(Criterio resta)
 {
-    return c >= '0' && c <= '9';
+    do {
+        Corsa(resta);
+    } while (posizione == letti && Ricarica());
+}
+
+bool Parola(char c)
+{
+    return !Spazio(c);
 }
 
 // Returns whether something other than white space follows.
 bool SaltaSpazi()
 {
     Prepara();
-    for (;;) {
-        const int c = Guarda();
-        if (c == fine) {
-            troncata = true;
-            return false;
-        }
-        if (!Spazio(c)) {
-            return true;
-        }
-        ++posizione;
+    Salta(Spazio);
+    if (posizione == letti) {
+        troncata = true;
+        return false;
     }
+    return true;
 }
 
 } // namespace
+
+namespace console {
+
+char* libero = nullptr;
+char* limite = nullptr;
+
+void ScriviOltre(const char* testo, std::size_t lunghezza)
+{
+    Prepara();
+    while (lunghezza > 0 && !guasto) {
+        const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - libero));
+        std::memcpy(libero, testo, parte);
+        libero += parte;
+        testo += parte;
+        lunghezza -= parte;
+        if (libero == limite) {
+            Svuota();
+        }
+    }
+}
+
+} // namespace console
 
 void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
 {
     sorgente = ingressoNuovo;
     destinazione = uscitaNuova;
-    letti = posizione = accumulati = 0;
+    letti = posizione = 0;
     esaurito = troncata = guasto = false;
     motivo = 0;
+    console::libero = uscita;
+    console::limite = uscita + capienzaUscita;
 }
 
 bool LeggiNumero(std::int32_t& numero)
@@ -130,22 +188,24 @@ bool LeggiNumero(std::int32_t& numero)
     if (!SaltaSpazi()) {
         return false;
     }
-    int c = Guarda();
-    const bool negativo = c == '-';
-    if (c == '-' || c == '+') {
+    const int segno = Guarda();
+    const bool negativo = segno == '-';
+    if (segno == '-' || segno == '+') {
         ++posizione;
-        c = Guarda();
     }
-    if (!Cifra(c)) {
+    const int prima = Guarda();
+    if (prima == fine || !Cifra(static_cast<char>(prima))) {
         return false;
     }
-    const std::int64_t limite = negativo ? 2147483648LL : 2147483647LL;
+    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
     std::int64_t valore = 0;
-    do {
-        valore = std::min(valore * 10 + (c - '0'), limite);
-        ++posizione;
-        c = Guarda();
-    } while (Cifra(c));
+    Salta([&valore, estremo](char c) {
+        if (!Cifra(c)) {
+            return false;
+        }
+        valore = std::min(valore * 10 + (c - '0'), estremo);
+        return true;
+    });
     numero = static_cast<std::int32_t>(negativo ? -valore : valore);
     return true;
 }
@@ -156,15 +216,16 @@ bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
     if (!SaltaSpazi()) {
         return false;
     }
-    for (int c = Guarda(); c != fine && !Spazio(c); c = Guarda()) {
-        if (lunghezza < capienza) {
-            parola[lunghezza] = static_cast<char>(c);
+    std::size_t conta = 0;
+    do {
+        const char* const inizio = ingresso + posizione;
+        const std::size_t corsa = Corsa(Parola);
+        if (conta < capienza) {
+            std::memcpy(parola + conta, inizio, std::min(corsa, capienza - conta));
         }
-        if (lunghezza <= capienza) {
-            ++lunghezza;
-        }
-        ++posizione;
-    }
+        conta = std::min(conta + corsa, capienza + 1);
+    } while (posizione == letti && Ricarica());
+    lunghezza = conta;
     return true;
 }
 
@@ -181,26 +242,11 @@ void ScartaRiga()
     }
 }
 
-void Scrivi(const char* testo, std::size_t lunghezza)
-{
-    Prepara();
-    while (lunghezza > 0 && !guasto) {
-        const std::size_t parte = std::min(lunghezza, capienzaUscita - accumulati);
-        std::memcpy(uscita + accumulati, testo, parte);
-        accumulati += parte;
-        testo += parte;
-        lunghezza -= parte;
-        if (accumulati == capienzaUscita) {
-            Svuota();
-        }
-    }
-}
-
 void ScriviIntero(std::int32_t numero)
 {
     char cifre[11];
     std::size_t inizio = sizeof cifre;
-    std::int64_t resto = numero < 0 ? -static_cast<std::int64_t>(numero) : numero;
+    std::uint32_t resto = numero < 0 ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
     do {
         cifre[--inizio] = static_cast<char>('0' + resto % 10);
         resto /= 10;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <streambuf>
 
 // The console reads and writes that the whole dialogue shares.
@@ -35,7 +36,26 @@ bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
 // Drops the input up to and including the next line end, or to its end.
 void ScartaRiga();
 
-void Scrivi(const char* testo, std::size_t lunghezza);
+namespace console {
+
+// The free room of the output buffer: empty until the console is bound, and
+// again once a write has failed, so that every such write takes the long way.
+extern char* libero;
+extern char* limite;
+
+void ScriviOltre(const char* testo, std::size_t lunghezza);
+
+} // namespace console
+
+inline void Scrivi(const char* testo, std::size_t lunghezza)
+{
+    if (lunghezza < static_cast<std::size_t>(console::limite - console::libero)) {
+        std::memcpy(console::libero, testo, lunghezza);
+        console::libero += lunghezza;
+    } else {
+        console::ScriviOltre(testo, lunghezza);
+    }
+}
 
 template <std::size_t N>
 void Scrivi(const char (&testo)[N])

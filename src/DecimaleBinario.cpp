@@ -7,9 +7,10 @@
 void DecimaleBinario()
 {
     constexpr std::int32_t massimo = 1073741823;
+    constexpr std::int32_t cifre = 30;
     std::int32_t decimale = 0;
     std::int32_t i = 0;
-    std::int16_t binario[30] = {};
+    char binario[cifre] = {};
 
     for (;;) {
         Scrivi("Numero decimale da convertire: ");
@@ -29,17 +30,16 @@ void DecimaleBinario()
     if (decimale == 0) {
         Scrivi("0");
     } else {
+        // The digits come from the least significant and fill the cells from
+        // the last one back, so that the cells in use read from the most
+        // significant digit on and go out in one write.
         i = 0;
-        while (decimale != 0) {
-            binario[i] = static_cast<std::int16_t>(decimale % 2);
+        while (decimale > 0) {
+            binario[cifre - 1 - i] = static_cast<char>('0' + decimale % 2);
             ++i;
             decimale /= 2;
         }
-        char cifre[30];
-        for (std::int32_t k = 0; k < i; ++k) {
-            cifre[k] = static_cast<char>('0' + binario[i - 1 - k]);
-        }
-        Scrivi(cifre, static_cast<std::size_t>(i));
+        Scrivi(binario + cifre - i, static_cast<std::size_t>(i));
     }
     Scrivi(" **\n\n");
 }
