@@ -6,7 +6,7 @@ CMAKE   ?= cmake
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMFLAGS ?=
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -26,6 +26,11 @@ run:
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
+
+# A million piped requests, checked, then timed against cat of the same bytes.
+bench: build
+	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
+	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/carico $(BUILD)/bench/risposte $(BUILD)/bench/uscita
 
 clean:
 	rm -rf $(BUILD) build-*
