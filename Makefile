@@ -1,12 +1,14 @@
 # Drives CMake. `make` builds build/travasio, `make run` starts it, `make test`
-# runs every test.
+# runs every test. The other targets build into folders of their own.
 
-BUILD   := build
-CMAKE   ?= cmake
-JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-CMFLAGS ?=
+BUILD        := build
+CMAKE        ?= cmake
+JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+CMFLAGS      ?=
+FUZZ_SECONDS ?= 60
+WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench sanitize fuzz windows windows-test lint format clean
 
 all: build
 
@@ -31,6 +33,53 @@ test: build
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/carico $(BUILD)/bench/risposte $(BUILD)/bench/uscita
+
+# Every test, with the program and the tests built under ASan and UBSan.
+sanitize:
+	$(CMAKE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTRAVASIO_SANITIZE=address,undefined $(CMFLAGS)
+	$(CMAKE) --build build-sanitize -j $(JOBS)
+	TRAVASIO_SANITIZE=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    ctest --test-dir build-sanitize --output-on-failure
+
+# The whole dialogue under libFuzzer for FUZZ_SECONDS; any finding fails.
+fuzz:
+	$(CMAKE) -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTRAVASIO_FUZZ=ON -DTRAVASIO_TESTS=OFF $(CMFLAGS)
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz_dialogo
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/fuzz_dialogo -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
+	    -artifact_prefix=build-fuzz/ \
+	    -print_final_stats=1 build-fuzz/corpus fuzz/semi
+
+windows:
+	$(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
+	$(CMAKE) --build build-windows -j $(JOBS)
+
+# The dialogue tests, built for this machine, driving the Windows build under wine.
+windows-test: windows build
+	@[ -d $(WINE_PREFIX) ] || WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineboot -i > /dev/null 2>&1
+	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineserver -p
+	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all TRAVASIO_CRLF=1 \
+	    TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
+	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.' || status=$$?; \
+	    WINEPREFIX=$(WINE_PREFIX) wineserver -k; exit $$status
+
+LINTED := $(wildcard src/*.cpp bench/*.cpp)
+FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp)
+
+lint: $(BUILD)/CMakeCache.txt
+	clang-format --dry-run --Werror $(FORMATTED)
+	clang-tidy --quiet -p $(BUILD) $(LINTED)
+	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc
+	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
+	    --std=c++17 --language=c++ --inline-suppr --suppress=missingIncludeSystem \
+	    -I src $(LINTED) fuzz/*.cpp src/*.h
+
+format:
+	clang-format -i $(FORMATTED)
 
 clean:
 	rm -rf $(BUILD) build-*

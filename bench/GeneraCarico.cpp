@@ -25,7 +25,7 @@ std::uint64_t Casuale()
 // A whole number from 0 to n - 1, without the bias of a plain modulo.
 std::uint64_t Fino(std::uint64_t n)
 {
-    const std::uint64_t soglia = -n % n;
+    const std::uint64_t soglia = (UINT64_MAX - n + 1) % n;
     for (;;) {
         const std::uint64_t r = Casuale();
         if (r >= soglia) {
@@ -54,7 +54,7 @@ bool Scrivi(std::FILE* file, const std::string& riga)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s WORKLOAD ANSWERS\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s WORKLOAD ANSWERS\n", argv[0]);
         return 2;
     }
     std::FILE* carico = std::fopen(argv[1], "wb");

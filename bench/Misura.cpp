@@ -3,10 +3,10 @@
 //
 //   misura PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +17,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,9 +34,9 @@ Esito Avvia(const std::vector<std::string>& argv, const std::string& da, const s
     posix_spawn_file_actions_addopen(&azioni, 0, da.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&azioni, 1, a.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> parole;
-    for (const std::string& parola : argv) {
-        parole.push_back(const_cast<char*>(parola.c_str()));
-    }
+    parole.reserve(argv.size() + 1);
+    std::transform(argv.begin(), argv.end(), std::back_inserter(parole),
+                   [](const std::string& parola) { return const_cast<char*>(parola.c_str()); });
     parole.push_back(nullptr);
     Esito esito;
     const auto inizio = std::chrono::steady_clock::now();
@@ -94,17 +92,17 @@ bool Verifica(const std::string& uscita, const std::string& risposte)
         }
         const std::size_t termine = risposte.find('\n', attesa);
         if (termine == std::string::npos || risposte.compare(attesa, termine - attesa, riga) != 0) {
-            std::fprintf(stderr, "misura: answer %zu is wrong: '%s'\n", contate + 1, riga.c_str());
+            (void)std::fprintf(stderr, "misura: answer %zu is wrong: '%s'\n", contate + 1, riga.c_str());
             return false;
         }
         attesa = termine + 1;
         ++contate;
     }
     if (attesa != risposte.size()) {
-        std::fprintf(stderr, "misura: %zu answers, fewer than the workload asks for\n", contate);
+        (void)std::fprintf(stderr, "misura: %zu answers, fewer than the workload asks for\n", contate);
         return false;
     }
-    std::printf("checked: %zu answers, all right\n", contate);
+    (void)std::printf("checked: %zu answers, all right\n", contate);
     return true;
 }
 
@@ -120,17 +118,17 @@ double Mediana(std::vector<double> valori)
 int main(int argc, char** argv)
 {
     if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]\n", argv[0]);
         return 2;
     }
     const std::string programma = argv[1];
     const std::string carico = argv[2];
     const std::string salvata = argv[4];
-    const int coppie = argc == 6 ? std::max(5, std::atoi(argv[5])) : 11;
+    const long coppie = argc == 6 ? std::max(5L, std::strtol(argv[5], nullptr, 10)) : 11;
 
     const Esito prima = Avvia({programma}, carico, salvata);
     if (prima.stato != 0) {
-        std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
+        (void)std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
         return 1;
     }
     if (!Verifica(Leggi(salvata), Leggi(argv[3]))) {
@@ -142,22 +140,23 @@ int main(int argc, char** argv)
     std::vector<double> tempi;
     std::vector<double> tempiCat;
     std::vector<double> rapporti;
-    for (int k = 0; k < coppie; ++k) {
+    for (long k = 0; k < coppie; ++k) {
         const Esito corsa = Avvia({programma}, carico, "/dev/null");
         const Esito copia = Avvia({"cat", salvata}, "/dev/null", "/dev/null");
         if (corsa.stato != 0 || copia.stato != 0) {
-            std::fprintf(stderr, "misura: a timed run failed\n");
+            (void)std::fprintf(stderr, "misura: a timed run failed\n");
             return 1;
         }
         tempi.push_back(corsa.secondi);
         tempiCat.push_back(copia.secondi);
         rapporti.push_back(corsa.secondi / copia.secondi);
     }
-    std::printf("output: %ld bytes\n", static_cast<long>(Leggi(salvata).size()));
-    std::printf("pairs: %d\n", coppie);
-    std::printf("travasio median: %.1f ms\n", Mediana(tempi) * 1000);
-    std::printf("cat median: %.1f ms\n", Mediana(tempiCat) * 1000);
-    std::printf("ratio travasio/cat, median of pairs: %.2f (goal: at most 5)\n", Mediana(rapporti));
-    std::printf("peak resident memory of one run: %.2f MiB (goal: at most 8)\n", prima.piccoKiB / 1024.0);
-    return 0;
+    (void)std::printf("output: %ld bytes\n", static_cast<long>(Leggi(salvata).size()));
+    (void)std::printf("pairs: %ld\n", coppie);
+    (void)std::printf("travasio median: %.1f ms\n", Mediana(tempi) * 1000);
+    (void)std::printf("cat median: %.1f ms\n", Mediana(tempiCat) * 1000);
+    (void)std::printf("ratio travasio/cat, median of pairs: %.2f (goal: at most 5)\n", Mediana(rapporti));
+    (void)std::printf("peak resident memory of one run: %.2f MiB (goal: at most 8)\n",
+                      static_cast<double>(prima.piccoKiB) / 1024.0);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

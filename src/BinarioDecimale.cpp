@@ -9,9 +9,6 @@ void BinarioDecimale()
 {
     constexpr std::int32_t massimo = 30;
     char binario[massimo];
-    std::int32_t i = 0;
-    std::int32_t dim = 0;
-    std::int32_t bit = 0;
     std::int32_t decimale = 0;
 
     for (;;) {
@@ -20,17 +17,18 @@ void BinarioDecimale()
         if (!LeggiParola(binario, sizeof binario, lunghezza)) {
             return;
         }
-        dim = static_cast<std::int32_t>(lunghezza);
+        std::int32_t dim = static_cast<std::int32_t>(lunghezza);
         if (dim > massimo) {
             Scrivi("\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n");
             continue;
         }
         // At most 30 binary digits: the weighted sum stays below 2^30. A
         // character other than 0 and 1 stops the sum short of the end.
+        std::int32_t i = 0;
         decimale = 0;
-        for (i = 0; dim > 0; ++i) {
+        for (; dim > 0; ++i) {
             --dim;
-            bit = binario[i] - '0';
+            const std::int32_t bit = binario[i] - '0';
             if (bit != 0 && bit != 1) {
                 break;
             }

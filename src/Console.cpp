@@ -55,8 +55,9 @@ void Prepara()
     }
 #ifdef SIGPIPE
     // A reader that went away must show up as a failed write, not kill the
-    // process before it can say so.
-    std::signal(SIGPIPE, SIG_IGN);
+    // process before it can say so. Should this fail, the signal still ends
+    // the process with a status that is not success.
+    (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
     std::ios_base::sync_with_stdio(false);
     Collega(std::cin.rdbuf(), std::cout.rdbuf());
@@ -86,13 +87,12 @@ bool Ricarica()
         return false;
     }
     // sgetc waits only for what is at hand, then in_avail tells how much that is.
-    if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(),
-                                                 std::streambuf::traits_type::eof())) {
+    if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(), std::streambuf::traits_type::eof())) {
         esaurito = true;
         return false;
     }
-    const auto pronti = std::clamp<std::streamsize>(sorgente->in_avail(), 1,
-                                                    static_cast<std::streamsize>(capienzaIngresso));
+    const auto pronti =
+        std::clamp<std::streamsize>(sorgente->in_avail(), 1, static_cast<std::streamsize>(capienzaIngresso));
     letti = static_cast<std::size_t>(sorgente->sgetn(ingresso, pronti));
     posizione = 0;
     return letti > 0;
@@ -246,7 +246,8 @@ void ScriviIntero(std::int32_t numero)
 {
     char cifre[11];
     std::size_t inizio = sizeof cifre;
-    std::uint32_t resto = numero < 0 ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
+    std::uint32_t resto =
+        numero < 0 ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
     do {
         cifre[--inizio] = static_cast<char>('0' + resto % 10);
         resto /= 10;
@@ -272,10 +273,11 @@ int Chiudi(int stato)
     if (!guasto) {
         return stato;
     }
+    // Standard error is the last place to tell; the status says it anyway.
     if (motivo != 0) {
-        std::fprintf(stderr, "travasio: errore di scrittura: %s\n", std::strerror(motivo));
+        (void)std::fprintf(stderr, "travasio: errore di scrittura: %s\n", std::strerror(motivo));
     } else {
-        std::fprintf(stderr, "travasio: errore di scrittura\n");
+        (void)std::fputs("travasio: errore di scrittura\n", stderr);
     }
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "DecimaleBinario.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Console.h"
@@ -9,8 +10,6 @@ void DecimaleBinario()
     constexpr std::int32_t massimo = 1073741823;
     constexpr std::int32_t cifre = 30;
     std::int32_t decimale = 0;
-    std::int32_t i = 0;
-    char binario[cifre] = {};
 
     for (;;) {
         Scrivi("Numero decimale da convertire: ");
@@ -33,7 +32,8 @@ void DecimaleBinario()
         // The digits come from the least significant and fill the cells from
         // the last one back, so that the cells in use read from the most
         // significant digit on and go out in one write.
-        i = 0;
+        char binario[cifre];
+        std::int32_t i = 0;
         while (decimale > 0) {
             binario[cifre - 1 - i] = static_cast<char>('0' + decimale % 2);
             ++i;

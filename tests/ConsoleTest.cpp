@@ -40,8 +40,16 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"--5", false, 0, false, "-5"},
         {"-", false, 0, false, ""},
         {"abc", false, 0, false, "abc"},
-        {"\x80" "1", false, 0, false, "\x80" "1"},
-        {"\0" "1"s, false, 0, false, "\0" "1"s},
+        {"\x80"
+         "1",
+         false, 0, false,
+         "\x80"
+         "1"},
+        {"\0"
+         "1"s,
+         false, 0, false,
+         "\0"
+         "1"s},
         {"", false, 0, true, ""},
         {" \r\n\n\t", false, 0, true, ""},
     };
@@ -67,12 +75,9 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
         std::string resto;
     };
     const Caso casi[] = {
-        {"101", 3, "101", ""},
-        {"\r\n  101 0", 3, "101", "0"},
-        {"ab\tcd", 2, "ab", "cd"},
-        {"1234\n", 4, "1234", ""},
-        {"12345 x", 5, "1234", "x"},
-        {std::string(100000, '1') + "\n7", 5, "1111", "7"},
+        {"101", 3, "101", ""},           {"\r\n  101 0", 3, "101", "0"},
+        {"ab\tcd", 2, "ab", "cd"},       {"1234\n", 4, "1234", ""},
+        {"12345 x", 5, "1234", "x"},     {std::string(100000, '1') + "\n7", 5, "1111", "7"},
         {"1\0\xff"s, 3, "1\0\xff"s, ""},
     };
     for (const Caso& c : casi) {
@@ -110,12 +115,9 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
         std::string resto;
     };
     const Caso casi[] = {
-        {"abc\ndef", "def"},
-        {"\nabc", "abc"},
-        {"abc\r\n\n x", "x"},
-        {std::string(200000, 'z') + "\nfine", "fine"},
-        {"abc", ""},
-        {"", ""},
+        {"abc\ndef", "def"},  {"\nabc", "abc"},
+        {"abc\r\n\n x", "x"}, {std::string(200000, 'z') + "\nfine", "fine"},
+        {"abc", ""},          {"", ""},
     };
     for (const Caso& c : casi) {
         const Esito e = Esegui(c.ingresso, [] { ScartaRiga(); });
@@ -130,8 +132,12 @@ TEST(ScriviIntero, WritesSignedDecimal)
         std::string testo;
     };
     const Caso casi[] = {
-        {0, "0"}, {7, "7"}, {1073741823, "1073741823"}, {-1, "-1"},
-        {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {1073741823, "1073741823"},
+        {-1, "-1"},
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},
     };
     for (const Caso& c : casi) {
         EXPECT_EQ(Esegui("x", [&] { ScriviIntero(c.numero); }).uscita, c.testo) << c.numero;
@@ -159,7 +165,9 @@ private:
 class IngressoSpiato : public std::stringbuf {
 public:
     IngressoSpiato(const std::string& testo, const std::stringbuf& uscita)
-        : std::stringbuf(testo, std::ios_base::in), uscita_(uscita) {}
+        : std::stringbuf(testo, std::ios_base::in), uscita_(uscita)
+    {
+    }
     std::string vistoPrimaDiLeggere;
 
 protected:

@@ -14,8 +14,7 @@ const std::string domandaDecimale = "Numero decimale da convertire: ";
 const std::string domandaBinario = "Numero binario da convertire: ";
 const std::string erroreLunghezza =
     "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n";
-const std::string erroreCifre =
-    "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n";
+const std::string erroreCifre = "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n";
 
 std::string Binario(const std::string& cifre)
 {
@@ -119,10 +118,14 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
         {std::string(31, '1') + "\n1\n", p + erroreLunghezza + p + Decimale("1"), ""},
         {std::string(31, 'a') + "\n1\n", p + erroreLunghezza + p + Decimale("1"), ""},
         {std::string(1000000, '0') + "\n11\n", p + erroreLunghezza + p + Decimale("3"), ""},
-        {"12\n102\nabc\n-1\n1\n", p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + Decimale("1"), ""},
+        {"12\n102\nabc\n-1\n1\n",
+         p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + Decimale("1"), ""},
         {"5" + std::string(29, '0') + "\n0\n", p + erroreCifre + p + Decimale("0"), ""},
         {std::string(30, '9') + " 1\n", p + erroreCifre + p + Decimale("1"), ""},
-        {std::string("1\0" "1 1\n", 6), p + erroreCifre + p + Decimale("1"), ""},
+        {std::string("1\0"
+                     "1 1\n",
+                     6),
+         p + erroreCifre + p + Decimale("1"), ""},
         {"1\xb1 10\n", p + erroreCifre + p + Decimale("2"), ""},
     };
     for (const Caso& c : casi) {
@@ -166,9 +169,19 @@ TEST(Menu, ReturnsTheNumberAsRead)
         std::int32_t scelta;
     };
     const CasoMenu casi[] = {
-        {"1\n", 1}, {"\n\n   2\n", 2}, {"00\n", 0}, {"+0\n", 0}, {"-0\n", 0},
-        {"01\n", 1}, {"+1\n", 1}, {"3\n", 3}, {"-1\n", -1}, {"1 42\n", 1},
-        {"4294967297\n", INT32_MAX}, {"abc\n", -1}, {"+\n", -1},
+        {"1\n", 1},
+        {"\n\n   2\n", 2},
+        {"00\n", 0},
+        {"+0\n", 0},
+        {"-0\n", 0},
+        {"01\n", 1},
+        {"+1\n", 1},
+        {"3\n", 3},
+        {"-1\n", -1},
+        {"1 42\n", 1},
+        {"4294967297\n", INT32_MAX},
+        {"abc\n", -1},
+        {"+\n", -1},
     };
     for (const CasoMenu& c : casi) {
         std::int32_t scelta = 99;

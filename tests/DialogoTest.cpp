@@ -89,8 +89,7 @@ Corsa Avvia(const std::string& ingresso, const std::string& uscita = "")
     const std::string dir = Cartella();
     Salva(dir + "in", ingresso);
     const std::string verso = uscita.empty() ? dir + "out" : uscita;
-    const std::string comando =
-        Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
+    const std::string comando = Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
     Corsa corsa;
     corsa.stato = Stato(std::system(comando.c_str()));
     corsa.uscita = uscita.empty() ? Leggi(dir + "out") : "";
@@ -121,21 +120,20 @@ std::string RisultatoDecimale(const std::string& valore)
 TEST(Dialogo, ExampleSessionByteForByte)
 {
     const Corsa corsa = Avvia("1\n10\n0\n");
-    const std::string trascrizione =
-        "** Programma di conversione di base **\n"
-        "\n"
-        "1) Conversione decimale -> binario\n"
-        "2) Conversione binario -> decimale\n"
-        "0) Esci\n"
-        "Scelta: Numero decimale da convertire: \n"
-        "** Il numero binario e': 1010 **\n"
-        "\n"
-        "** Programma di conversione di base **\n"
-        "\n"
-        "1) Conversione decimale -> binario\n"
-        "2) Conversione binario -> decimale\n"
-        "0) Esci\n"
-        "Scelta: ";
+    const std::string trascrizione = "** Programma di conversione di base **\n"
+                                     "\n"
+                                     "1) Conversione decimale -> binario\n"
+                                     "2) Conversione binario -> decimale\n"
+                                     "0) Esci\n"
+                                     "Scelta: Numero decimale da convertire: \n"
+                                     "** Il numero binario e': 1010 **\n"
+                                     "\n"
+                                     "** Programma di conversione di base **\n"
+                                     "\n"
+                                     "1) Conversione decimale -> binario\n"
+                                     "2) Conversione binario -> decimale\n"
+                                     "0) Esci\n"
+                                     "Scelta: ";
     EXPECT_EQ(corsa.uscita, Atteso(trascrizione));
     EXPECT_EQ(corsa.stato, 0);
     EXPECT_EQ(corsa.errori, "");
@@ -229,21 +227,21 @@ long PiccoFigli()
 
 TEST(Dialogo, LongWordsAndLinesAreStreamed)
 {
-    if (std::getenv("TRAVASIO") != nullptr) {
-        GTEST_SKIP() << "resident size is measured on the native build only";
-    }
     // 64 MiB at the binary prompt without a break, then as much on a menu line.
     const std::string dir = Cartella();
     const std::string comando = "{ printf '2\\n'; head -c 67108864 /dev/zero | tr '\\0' '1'; printf ' 1\\n';"
                                 "  head -c 67108864 /dev/zero | tr '\\0' 'x'; printf '\\n0\\n'; } | " +
                                 Programma() + " > " + dir + "out-lungo";
     ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
-    const std::string atteso =
-        inizio + binario + "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n" +
-        binario + RisultatoDecimale("1") + inizio + errata + inizio;
-    EXPECT_EQ(Leggi(dir + "out-lungo"), atteso);
-    const long limiteKiB = std::getenv("TRAVASIO_SANITIZE") != nullptr ? 96 * 1024 : 16 * 1024;
-    EXPECT_LT(PiccoFigli(), limiteKiB);
+    const std::string atteso = inizio + binario +
+                               "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n" +
+                               binario + RisultatoDecimale("1") + inizio + errata + inizio;
+    EXPECT_EQ(Leggi(dir + "out-lungo"), Atteso(atteso));
+    if (std::getenv("TRAVASIO") == nullptr) {
+        // Resident size says something of the native build only, not of an emulator.
+        const long limiteKiB = std::getenv("TRAVASIO_SANITIZE") != nullptr ? 96 * 1024 : 16 * 1024;
+        EXPECT_LT(PiccoFigli(), limiteKiB);
+    }
 }
 
 } // namespace

@@ -126,16 +126,18 @@ TEST_F(Terminale, EachPromptArrivesBeforeTheAnswer)
     Digita("0\n");
     ASSERT_TRUE(Attendi("0\n")) << "screen=" << schermo_;
     EXPECT_EQ(Termina(), 0);
-    EXPECT_EQ(schermo_, pagina + "1\n"
-                                 "Numero decimale da convertire: 10\n"
-                                 "\n"
-                                 "** Il numero binario e': 1010 **\n"
-                                 "\n" +
-                            pagina + "2\n"
-                                     "Numero binario da convertire: 1010\n"
-                                     "\n"
-                                     "** Il numero decimale e': 10 **\n"
-                                     "\n" +
+    EXPECT_EQ(schermo_, pagina +
+                            "1\n"
+                            "Numero decimale da convertire: 10\n"
+                            "\n"
+                            "** Il numero binario e': 1010 **\n"
+                            "\n" +
+                            pagina +
+                            "2\n"
+                            "Numero binario da convertire: 1010\n"
+                            "\n"
+                            "** Il numero decimale e': 10 **\n"
+                            "\n" +
                             pagina + "0\n");
 }
 
