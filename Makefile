@@ -61,6 +61,8 @@ windows:
 # The dialogue tests, built for this machine, driving the Windows build under wine.
 windows-test: windows build
 	@[ -d $(WINE_PREFIX) ] || WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineboot -i > /dev/null 2>&1
+	@# A server left from setting up the prefix would quit under the tests: start one that stays.
+	-@WINEPREFIX=$(WINE_PREFIX) wineserver -k > /dev/null 2>&1
 	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineserver -p
 	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all TRAVASIO_CRLF=1 \
 	    TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
