@@ -95,7 +95,8 @@ bool Ricarica()
         std::clamp<std::streamsize>(sorgente->in_avail(), 1, static_cast<std::streamsize>(capienzaIngresso));
     letti = static_cast<std::size_t>(sorgente->sgetn(ingresso, pronti));
     posizione = 0;
-    return letti > 0;
+    esaurito = letti == 0;
+    return !esaurito;
 }
 
 // The next character, or `fine` at the end of the input.
