@@ -7,24 +7,9 @@
 #include "BinarioDecimale.h"
 #include "DecimaleBinario.h"
 #include "Menu.h"
+#include "Testi.h"
 
 namespace {
-
-const std::string domandaDecimale = "Numero decimale da convertire: ";
-const std::string domandaBinario = "Numero binario da convertire: ";
-const std::string erroreLunghezza =
-    "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n";
-const std::string erroreCifre = "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n";
-
-std::string Binario(const std::string& cifre)
-{
-    return "\n** Il numero binario e': " + cifre + " **\n\n";
-}
-
-std::string Decimale(const std::string& valore)
-{
-    return "\n** Il numero decimale e': " + valore + " **\n\n";
-}
 
 struct Caso {
     std::string ingresso;
@@ -45,17 +30,17 @@ TEST(DecimaleBinario, ConvertsTheWholeRange)
 {
     const std::string p = domandaDecimale;
     const Caso casi[] = {
-        {"0\n", p + Binario("0"), ""},
-        {"1\n", p + Binario("1"), ""},
-        {"2\n", p + Binario("10"), ""},
-        {"10\n", p + Binario("1010"), ""},
-        {"255\n", p + Binario("11111111"), ""},
-        {"0010\n", p + Binario("1010"), ""},
-        {"+6\n", p + Binario("110"), ""},
-        {"536870912\n", p + Binario("1" + std::string(29, '0')), ""},
-        {"1073741823\n", p + Binario(std::string(30, '1')), ""},
-        {"\n\n  \t7\n", p + Binario("111"), ""},
-        {"7\r\n", p + Binario("111"), ""},
+        {"0\n", p + RisultatoBinario("0"), ""},
+        {"1\n", p + RisultatoBinario("1"), ""},
+        {"2\n", p + RisultatoBinario("10"), ""},
+        {"10\n", p + RisultatoBinario("1010"), ""},
+        {"255\n", p + RisultatoBinario("11111111"), ""},
+        {"0010\n", p + RisultatoBinario("1010"), ""},
+        {"+6\n", p + RisultatoBinario("110"), ""},
+        {"536870912\n", p + RisultatoBinario("1" + std::string(29, '0')), ""},
+        {"1073741823\n", p + RisultatoBinario(std::string(30, '1')), ""},
+        {"\n\n  \t7\n", p + RisultatoBinario("111"), ""},
+        {"7\r\n", p + RisultatoBinario("111"), ""},
     };
     for (const Caso& c : casi) {
         Verifica(DecimaleBinario, c);
@@ -66,13 +51,13 @@ TEST(DecimaleBinario, AsksAgainSilentlyForWhatItCannotConvert)
 {
     const std::string p = domandaDecimale;
     const Caso casi[] = {
-        {"1073741824\n5\n", p + p + Binario("101"), ""},
-        {"-1 5\n", p + p + Binario("101"), ""},
-        {"2147483647\n-2147483648\n1\n", p + p + p + Binario("1"), ""},
-        {"4294967306\n3\n", p + p + Binario("11"), ""},
-        {"abc 9\n5\n", p + p + Binario("101"), ""},
-        {"- 5\n6\n", p + p + Binario("110"), ""},
-        {"x\ny\n-\n4\n", p + p + p + p + Binario("100"), ""},
+        {"1073741824\n5\n", p + p + RisultatoBinario("101"), ""},
+        {"-1 5\n", p + p + RisultatoBinario("101"), ""},
+        {"2147483647\n-2147483648\n1\n", p + p + p + RisultatoBinario("1"), ""},
+        {"4294967306\n3\n", p + p + RisultatoBinario("11"), ""},
+        {"abc 9\n5\n", p + p + RisultatoBinario("101"), ""},
+        {"- 5\n6\n", p + p + RisultatoBinario("110"), ""},
+        {"x\ny\n-\n4\n", p + p + p + p + RisultatoBinario("100"), ""},
     };
     for (const Caso& c : casi) {
         Verifica(DecimaleBinario, c);
@@ -83,8 +68,8 @@ TEST(DecimaleBinario, LeavesWhatFollowsTheNumberForTheMenu)
 {
     const std::string p = domandaDecimale;
     const Caso casi[] = {
-        {"5 7\n", p + Binario("101"), "7"},
-        {"12abc\n", p + Binario("1100"), "abc"},
+        {"5 7\n", p + RisultatoBinario("101"), "7"},
+        {"12abc\n", p + RisultatoBinario("1100"), "abc"},
     };
     for (const Caso& c : casi) {
         Verifica(DecimaleBinario, c);
@@ -95,16 +80,16 @@ TEST(BinarioDecimale, ConvertsWordsOfUpToThirtyDigits)
 {
     const std::string p = domandaBinario;
     const Caso casi[] = {
-        {"0\n", p + Decimale("0"), ""},
-        {"1\n", p + Decimale("1"), ""},
-        {"101\n", p + Decimale("5"), ""},
-        {"0001\n", p + Decimale("1"), ""},
-        {"1010\r\n", p + Decimale("10"), ""},
-        {std::string(30, '1') + "\n", p + Decimale("1073741823"), ""},
-        {"1" + std::string(29, '0') + "\n", p + Decimale("536870912"), ""},
-        {std::string(30, '0') + "\n", p + Decimale("0"), ""},
-        {"\n  \n\t110\n", p + Decimale("6"), ""},
-        {"101 0\n", p + Decimale("5"), "0"},
+        {"0\n", p + RisultatoDecimale("0"), ""},
+        {"1\n", p + RisultatoDecimale("1"), ""},
+        {"101\n", p + RisultatoDecimale("5"), ""},
+        {"0001\n", p + RisultatoDecimale("1"), ""},
+        {"1010\r\n", p + RisultatoDecimale("10"), ""},
+        {std::string(30, '1') + "\n", p + RisultatoDecimale("1073741823"), ""},
+        {"1" + std::string(29, '0') + "\n", p + RisultatoDecimale("536870912"), ""},
+        {std::string(30, '0') + "\n", p + RisultatoDecimale("0"), ""},
+        {"\n  \n\t110\n", p + RisultatoDecimale("6"), ""},
+        {"101 0\n", p + RisultatoDecimale("5"), "0"},
     };
     for (const Caso& c : casi) {
         Verifica(BinarioDecimale, c);
@@ -115,18 +100,19 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
 {
     const std::string p = domandaBinario;
     const Caso casi[] = {
-        {std::string(31, '1') + "\n1\n", p + erroreLunghezza + p + Decimale("1"), ""},
-        {std::string(31, 'a') + "\n1\n", p + erroreLunghezza + p + Decimale("1"), ""},
-        {std::string(1000000, '0') + "\n11\n", p + erroreLunghezza + p + Decimale("3"), ""},
+        {std::string(31, '1') + "\n1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {std::string(31, 'a') + "\n1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {std::string(1000000, '0') + "\n11\n", p + erroreLunghezza + p + RisultatoDecimale("3"), ""},
         {"12\n102\nabc\n-1\n1\n",
-         p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + Decimale("1"), ""},
-        {"5" + std::string(29, '0') + "\n0\n", p + erroreCifre + p + Decimale("0"), ""},
-        {std::string(30, '9') + " 1\n", p + erroreCifre + p + Decimale("1"), ""},
+         p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"),
+         ""},
+        {"5" + std::string(29, '0') + "\n0\n", p + erroreCifre + p + RisultatoDecimale("0"), ""},
+        {std::string(30, '9') + " 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
         {std::string("1\0"
                      "1 1\n",
                      6),
-         p + erroreCifre + p + Decimale("1"), ""},
-        {"1\xb1 10\n", p + erroreCifre + p + Decimale("2"), ""},
+         p + erroreCifre + p + RisultatoDecimale("1"), ""},
+        {"1\xb1 10\n", p + erroreCifre + p + RisultatoDecimale("2"), ""},
     };
     for (const Caso& c : casi) {
         Verifica(BinarioDecimale, c);
@@ -160,10 +146,6 @@ TEST(Conversioni, StopWhenTheInputEnds)
 
 TEST(Menu, ReturnsTheNumberAsRead)
 {
-    const std::string menu = "1) Conversione decimale -> binario\n"
-                             "2) Conversione binario -> decimale\n"
-                             "0) Esci\n"
-                             "Scelta: ";
     struct CasoMenu {
         std::string ingresso;
         std::int32_t scelta;

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "Testi.h"
+
 namespace {
 
 std::string Programma()
@@ -97,26 +99,6 @@ Corsa Avvia(const std::string& ingresso, const std::string& uscita = "")
     return corsa;
 }
 
-const std::string inizio = "** Programma di conversione di base **\n"
-                           "\n"
-                           "1) Conversione decimale -> binario\n"
-                           "2) Conversione binario -> decimale\n"
-                           "0) Esci\n"
-                           "Scelta: ";
-const std::string decimale = "Numero decimale da convertire: ";
-const std::string binario = "Numero binario da convertire: ";
-const std::string errata = "Scelta errata.\n";
-
-std::string RisultatoBinario(const std::string& cifre)
-{
-    return "\n** Il numero binario e': " + cifre + " **\n\n";
-}
-
-std::string RisultatoDecimale(const std::string& valore)
-{
-    return "\n** Il numero decimale e': " + valore + " **\n\n";
-}
-
 TEST(Dialogo, ExampleSessionByteForByte)
 {
     const Corsa corsa = Avvia("1\n10\n0\n");
@@ -161,27 +143,23 @@ TEST(Dialogo, WholeSessions)
         {"+\n0\n", m + errata + m, 0},
         {"4294967297\n0\n", m + errata + m, 0},
         {"3", m + errata + m + "\n", 0},
-        {"01\n2\n0\n", m + decimale + RisultatoBinario("10") + m, 0},
-        {"1 42\n5\n0\n", m + decimale + RisultatoBinario("101") + m, 0},
-        {"1\n5 7\n0\n", m + decimale + RisultatoBinario("101") + m + errata + m, 0},
-        {"1\n12abc\n0\n", m + decimale + RisultatoBinario("1100") + m + errata + m, 0},
-        {"1\n-1 5\n0\n", m + decimale + decimale + RisultatoBinario("101") + m, 0},
-        {"2\n101 0\n", m + binario + RisultatoDecimale("5") + m, 0},
-        {"2\n12\n11\n0\n",
-         m + binario + "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n" + binario +
-             RisultatoDecimale("3") + m,
-         0},
+        {"01\n2\n0\n", m + domandaDecimale + RisultatoBinario("10") + m, 0},
+        {"1 42\n5\n0\n", m + domandaDecimale + RisultatoBinario("101") + m, 0},
+        {"1\n5 7\n0\n", m + domandaDecimale + RisultatoBinario("101") + m + errata + m, 0},
+        {"1\n12abc\n0\n", m + domandaDecimale + RisultatoBinario("1100") + m + errata + m, 0},
+        {"1\n-1 5\n0\n", m + domandaDecimale + domandaDecimale + RisultatoBinario("101") + m, 0},
+        {"2\n101 0\n", m + domandaBinario + RisultatoDecimale("5") + m, 0},
+        {"2\n12\n11\n0\n", m + domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("3") + m, 0},
         {"2\n" + std::string(31, '1') + "\n" + std::string(30, '1') + "\n0\n",
-         m + binario + "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n" + binario +
-             RisultatoDecimale("1073741823") + m,
-         0},
+         m + domandaBinario + erroreLunghezza + domandaBinario + RisultatoDecimale("1073741823") + m, 0},
         {"1\r\n10\r\n2\r\n1010\r\n0\r\n",
-         m + decimale + RisultatoBinario("1010") + m + binario + RisultatoDecimale("10") + m, 0},
-        {"1\n", m + decimale + "\n", 1},
-        {"1", m + decimale + "\n", 1},
-        {"1\nabc", m + decimale + decimale + "\n", 1},
-        {"2\n", m + binario + "\n", 1},
-        {"2\n   \n", m + binario + "\n", 1},
+         m + domandaDecimale + RisultatoBinario("1010") + m + domandaBinario + RisultatoDecimale("10") + m,
+         0},
+        {"1\n", m + domandaDecimale + "\n", 1},
+        {"1", m + domandaDecimale + "\n", 1},
+        {"1\nabc", m + domandaDecimale + domandaDecimale + "\n", 1},
+        {"2\n", m + domandaBinario + "\n", 1},
+        {"2\n   \n", m + domandaBinario + "\n", 1},
     };
     for (const Caso& c : casi) {
         const Corsa corsa = Avvia(c.ingresso);
@@ -233,9 +211,8 @@ TEST(Dialogo, LongWordsAndLinesAreStreamed)
                                 "  head -c 67108864 /dev/zero | tr '\\0' 'x'; printf '\\n0\\n'; } | " +
                                 Programma() + " > " + dir + "out-lungo";
     ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
-    const std::string atteso = inizio + binario +
-                               "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n" +
-                               binario + RisultatoDecimale("1") + inizio + errata + inizio;
+    const std::string atteso = inizio + domandaBinario + erroreLunghezza + domandaBinario +
+                               RisultatoDecimale("1") + inizio + errata + inizio;
     EXPECT_EQ(Leggi(dir + "out-lungo"), Atteso(atteso));
     if (std::getenv("TRAVASIO") == nullptr) {
         // Resident size says something of the native build only, not of an emulator.

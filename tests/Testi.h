@@ -1,0 +1,31 @@
+#ifndef TRAVASIO_TESTS_TESTI_H
+#define TRAVASIO_TESTS_TESTI_H
+
+// The program's own texts, as the tests expect them byte for byte.
+
+#include <string>
+
+inline const std::string menu = "1) Conversione decimale -> binario\n"
+                                "2) Conversione binario -> decimale\n"
+                                "0) Esci\n"
+                                "Scelta: ";
+inline const std::string inizio = "** Programma di conversione di base **\n\n" + menu;
+inline const std::string errata = "Scelta errata.\n";
+inline const std::string domandaDecimale = "Numero decimale da convertire: ";
+inline const std::string domandaBinario = "Numero binario da convertire: ";
+inline const std::string erroreLunghezza =
+    "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n";
+inline const std::string erroreCifre =
+    "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n";
+
+inline std::string RisultatoBinario(const std::string& cifre)
+{
+    return "\n** Il numero binario e': " + cifre + " **\n\n";
+}
+
+inline std::string RisultatoDecimale(const std::string& valore)
+{
+    return "\n** Il numero decimale e': " + valore + " **\n\n";
+}
+
+#endif
