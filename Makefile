@@ -75,10 +75,10 @@ FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz
 lint: $(BUILD)/CMakeCache.txt
 	clang-format --dry-run --Werror $(FORMATTED)
 	clang-tidy --quiet -p $(BUILD) $(LINTED)
-	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc
+	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc -Itests
 	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
 	    --std=c++17 --language=c++ --inline-suppr --suppress=missingIncludeSystem \
-	    -I src $(LINTED) fuzz/*.cpp src/*.h
+	    -I src -I tests $(LINTED) fuzz/*.cpp src/*.h
 
 format:
 	clang-format -i $(FORMATTED)

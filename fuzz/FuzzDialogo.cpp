@@ -1,9 +1,13 @@
 // Feeds arbitrary bytes to the whole dialogue as its standard input, a few
-// bytes per read, and checks what comes out: the dialogue ends with status 0
-// or 1, every line is one of the program's own texts or a result line, every
+// bytes per read, failing part of the way for some inputs, and checks what
+// comes out: the dialogue ends with status 0 or 1, or 2 when its input
+// failed, every line is one of the program's own texts or a result line, every
 // result line is well formed, and the whole output is the one that a plain
 // model of the dialogue predicts, so that each result is right for what was
 // typed.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "Goccia.h"
 
 int TravasioMain();
 
@@ -39,39 +44,30 @@ const std::string testaDecimale = "** Il numero decimale e': ";
 const std::string coda = " **";
 // NOLINTEND(cert-err58-cpp)
 
-// Hands out its bytes a few at a time, so that numbers and words fall across
-// the console's refills.
-class Goccia : public std::streambuf {
-public:
-    Goccia(std::string testo, std::size_t passo) : testo_(std::move(testo)), passo_(passo) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (fatti_ == testo_.size()) {
-            return traits_type::eof();
-        }
-        const std::size_t n = std::min(passo_, testo_.size() - fatti_);
-        char* inizio = testo_.data() + fatti_;
-        setg(inizio, inizio, inizio + n);
-        fatti_ += n;
-        return traits_type::to_int_type(*inizio);
-    }
-
-private:
-    std::string testo_;
-    std::size_t passo_;
-    std::size_t fatti_ = 0;
-};
-
-// The dialogue written the plain way, over the whole input at once.
+// The dialogue written the plain way, over the whole input at once. When the
+// input is `guasto`, looking past its end is a failed read, which ends the
+// dialogue at once.
 class Modello {
 public:
-    explicit Modello(const std::string& ingresso) : in_(ingresso) {}
+    Modello(const std::string& ingresso, bool guasto) : in_(ingresso), guasto_(guasto) {}
 
     std::string uscita;
 
     int Esegui()
+    {
+        try {
+            return Dialogo();
+        } catch (const Guasto&) {
+            uscita += "\n";
+            return 2;
+        }
+    }
+
+private:
+    enum class Lettura { letta, niente, fine };
+    struct Guasto {};
+
+    int Dialogo()
     {
         for (;;) {
             Aggiungi(banner, "\n\n", menu);
@@ -98,9 +94,6 @@ public:
         }
     }
 
-private:
-    enum class Lettura { letta, niente, fine };
-
     template <typename... Pezzi>
     void Aggiungi(const Pezzi&... pezzi)
     {
@@ -110,7 +103,13 @@ private:
     static bool Spazio(char c) { return std::string(" \t\n\r\v\f").find(c) != std::string::npos; }
     static bool Cifra(char c) { return c >= '0' && c <= '9'; }
 
-    bool Dentro() const { return p_ < in_.size(); }
+    bool Dentro() const
+    {
+        if (p_ == in_.size() && guasto_) {
+            throw Guasto{};
+        }
+        return p_ < in_.size();
+    }
 
     void SaltaSpazi()
     {
@@ -149,6 +148,9 @@ private:
     {
         const std::size_t a = in_.find('\n', p_);
         p_ = a == std::string::npos ? in_.size() : a + 1;
+        if (a == std::string::npos) {
+            (void)Dentro();
+        }
     }
 
     bool Decimale()
@@ -195,6 +197,7 @@ private:
     }
 
     const std::string& in_;
+    bool guasto_;
     std::size_t p_ = 0;
 };
 
@@ -265,17 +268,39 @@ void VerificaRighe(const std::string& uscita)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quanti)
 {
     const std::string ingresso(reinterpret_cast<const char*>(dati), quanti);
-    Goccia sorgente(ingresso, 1 + quanti % 13);
+    // One input in three fails, after a number of bytes that moves with its
+    // contents.
+    std::uint32_t impronta = 2166136261U;
+    for (std::size_t k = 0; k < quanti; ++k) {
+        impronta = (impronta ^ dati[k]) * 16777619U;
+    }
+    const bool guasto = impronta % 3 == 0;
+    const std::size_t guastaDopo = guasto ? impronta / 3 % (quanti + 1) : Goccia::maiGuasta;
+    Goccia sorgente(ingresso, 1 + quanti % 13, guastaDopo);
     std::stringbuf destinazione(std::ios_base::out);
     Collega(&sorgente, &destinazione);
+    // A failed input is told on standard error; a run of the fuzzer would
+    // drown in that line, so it goes to the null device, which the model's
+    // check of the status stands for.
+    const int errori = guasto ? dup(2) : -1;
+    if (errori >= 0) {
+        const int nulla = open("/dev/null", O_WRONLY);
+        (void)dup2(nulla, 2);
+        (void)close(nulla);
+    }
     const int stato = TravasioMain();
+    if (errori >= 0) {
+        (void)dup2(errori, 2);
+        (void)close(errori);
+    }
     const std::string uscita = destinazione.str();
 
-    if (stato != 0 && stato != 1) {
+    if (stato != 0 && stato != 1 && !(guasto && stato == 2)) {
         Fallisci("exit status", std::to_string(stato));
     }
     VerificaRighe(uscita);
-    Modello modello(ingresso);
+    const std::string letto = guasto ? ingresso.substr(0, guastaDopo) : ingresso;
+    Modello modello(letto, guasto);
     const int atteso = modello.Esegui();
     if (stato != atteso) {
         Fallisci("exit status differs from the model's", std::to_string(stato));

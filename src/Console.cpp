@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ios>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
@@ -24,7 +25,11 @@ bool esaurito = false;
 bool troncata = false;
 
 char uscita[capienzaUscita];
-bool guasto = false;
+
+// The first failure of the input or the output, and the system's reason for
+// it (0 when it gave none). Once there is one, the dialogue cannot go on.
+enum class Guasto { nessuno, lettura, scrittura };
+Guasto guasto = Guasto::nessuno;
 int motivo = 0;
 
 struct Spazi {
@@ -63,20 +68,50 @@ void Prepara()
     Collega(std::cin.rdbuf(), std::cout.rdbuf());
 }
 
+// The reason carried by the exception being handled, else what errno said.
+int Ragione(int errnoVisto)
+{
+    try {
+        throw;
+    } catch (const std::system_error& e) {
+        const std::error_category& categoria = e.code().category();
+        if (categoria == std::generic_category() || categoria == std::system_category()) {
+            return e.code().value();
+        }
+    } catch (...) {
+    }
+    return errnoVisto;
+}
+
+// Records a failure; only the first one is told. No more input is read after
+// any failure, and no more output is tried after a failed write.
+void Guasta(Guasto quale, int perche)
+{
+    if (guasto == Guasto::nessuno) {
+        guasto = quale;
+        motivo = perche;
+    }
+    esaurito = true;
+    posizione = letti = 0;
+    if (quale == Guasto::scrittura) {
+        console::libero = console::limite = nullptr;
+    }
+}
+
 void Svuota()
 {
-    if (guasto || console::libero == uscita) {
+    if (console::libero == nullptr || console::libero == uscita) {
         return;
     }
     const auto quanti = static_cast<std::streamsize>(console::libero - uscita);
     console::libero = uscita;
     errno = 0;
-    if (destinazione->sputn(uscita, quanti) != quanti || destinazione->pubsync() != 0) {
-        motivo = errno;
-        guasto = true;
-        console::libero = console::limite = nullptr;
-        esaurito = true;
-        posizione = letti = 0;
+    try {
+        if (destinazione->sputn(uscita, quanti) != quanti || destinazione->pubsync() != 0) {
+            Guasta(Guasto::scrittura, errno);
+        }
+    } catch (...) {
+        Guasta(Guasto::scrittura, Ragione(errno));
     }
 }
 
@@ -86,14 +121,21 @@ bool Ricarica()
     if (esaurito) {
         return false;
     }
-    // sgetc waits only for what is at hand, then in_avail tells how much that is.
-    if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(), std::streambuf::traits_type::eof())) {
-        esaurito = true;
+    // sgetc waits only for what is at hand, then in_avail tells how much that
+    // is. The standard file buffers throw when the system fails a read.
+    errno = 0;
+    try {
+        if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(), std::streambuf::traits_type::eof())) {
+            esaurito = true;
+            return false;
+        }
+        const auto pronti = std::clamp<std::streamsize>(sorgente->in_avail(), 1,
+                                                        static_cast<std::streamsize>(capienzaIngresso));
+        letti = static_cast<std::size_t>(sorgente->sgetn(ingresso, pronti));
+    } catch (...) {
+        Guasta(Guasto::lettura, Ragione(errno));
         return false;
     }
-    const auto pronti =
-        std::clamp<std::streamsize>(sorgente->in_avail(), 1, static_cast<std::streamsize>(capienzaIngresso));
-    letti = static_cast<std::size_t>(sorgente->sgetn(ingresso, pronti));
     posizione = 0;
     esaurito = letti == 0;
     return !esaurito;
@@ -159,7 +201,7 @@ char* limite = nullptr;
 void ScriviOltre(const char* testo, std::size_t lunghezza)
 {
     Prepara();
-    while (lunghezza > 0 && !guasto) {
+    while (lunghezza > 0 && libero != nullptr) {
         const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - libero));
         std::memcpy(libero, testo, parte);
         libero += parte;
@@ -178,7 +220,8 @@ void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
     sorgente = ingressoNuovo;
     destinazione = uscitaNuova;
     letti = posizione = 0;
-    esaurito = troncata = guasto = false;
+    esaurito = troncata = false;
+    guasto = Guasto::nessuno;
     motivo = 0;
     console::libero = uscita;
     console::limite = uscita + capienzaUscita;
@@ -207,6 +250,9 @@ bool LeggiNumero(std::int32_t& numero)
         valore = std::min(valore * 10 + (c - '0'), estremo);
         return true;
     });
+    if (guasto != Guasto::nessuno) {
+        return false;
+    }
     numero = static_cast<std::int32_t>(negativo ? -valore : valore);
     return true;
 }
@@ -226,6 +272,9 @@ bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
         }
         conta = std::min(conta + corsa, capienza + 1);
     } while (posizione == letti && Ricarica());
+    if (guasto != Guasto::nessuno) {
+        return false;
+    }
     lunghezza = conta;
     return true;
 }
@@ -261,24 +310,25 @@ void ScriviIntero(std::int32_t numero)
 
 bool Interrotta()
 {
-    return troncata || guasto;
+    return troncata || guasto != Guasto::nessuno;
 }
 
 int Chiudi(int stato)
 {
     Prepara();
-    if (troncata) {
+    if (troncata || guasto == Guasto::lettura) {
         Scrivi("\n");
     }
     Svuota();
-    if (!guasto) {
+    if (guasto == Guasto::nessuno) {
         return stato;
     }
     // Standard error is the last place to tell; the status says it anyway.
+    const char* const cosa = guasto == Guasto::lettura ? "lettura" : "scrittura";
     if (motivo != 0) {
-        (void)std::fprintf(stderr, "travasio: errore di scrittura: %s\n", std::strerror(motivo));
+        (void)std::fprintf(stderr, "travasio: errore di %s: %s\n", cosa, std::strerror(motivo));
     } else {
-        (void)std::fputs("travasio: errore di scrittura\n", stderr);
+        (void)std::fprintf(stderr, "travasio: errore di %s\n", cosa);
     }
     return 2;
 }

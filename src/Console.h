@@ -14,8 +14,10 @@
 // long piped session costs one write per refill of the input, not one per
 // prompt. The end of the input is final: once seen, it is never read past.
 //
-// Once a write has failed, every later write is dropped and every read finds
-// the end of the input, so the dialogue winds down at once.
+// Once a read or a write has failed, every later read finds nothing, so the
+// dialogue winds down at once; after a failed write, every later write is
+// dropped too. Whatever the stream buffers throw is caught here and becomes
+// such a failure.
 
 // Binds the console to the given buffers and starts it anew. Without it the
 // console binds itself to standard input and output at its first use.
@@ -24,13 +26,14 @@ void Collega(std::streambuf* ingresso, std::streambuf* uscita);
 // Skips white space, then reads an optional sign and a run of decimal digits.
 // A sign must be followed at once by a digit. A run beyond the signed 32-bit
 // range saturates at its lowest or highest value. The character after the
-// number stays unread. Returns whether a number was read.
+// number stays unread. Returns whether a number was read; a number cut short
+// by a failed read is not.
 bool LeggiNumero(std::int32_t& numero);
 
 // Skips white space, then reads the run of characters up to the next white
 // space, which stays unread. The first `capienza` characters go to `parola`;
 // `lunghezza` becomes the length of the word, or `capienza` + 1 for any longer
-// word. Returns false only when no word was there to read.
+// word. Returns false when no word was there to read, or a read failed.
 bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
 // Drops the input up to and including the next line end, or to its end.
@@ -66,12 +69,13 @@ void Scrivi(const char (&testo)[N])
 void ScriviIntero(std::int32_t numero);
 
 // True once a read found the end of the input before anything but white
-// space, or a write failed: the dialogue cannot go on.
+// space, or a read or a write failed: the dialogue cannot go on.
 bool Interrotta();
 
-// Ends the dialogue: after a read that found the end of the input, writes a
-// line end so that what follows starts on a line of its own; then flushes.
-// Returns `stato`, or 2 after telling on standard error that output was lost.
+// Ends the dialogue: after a read that found the end of the input, or failed,
+// writes a line end so that what follows starts on a line of its own; then
+// flushes. Returns `stato`, or 2 after telling on standard error that the
+// input could not be read or the output could not be written.
 int Chiudi(int stato);
 
 #endif

@@ -17,11 +17,12 @@ void DecimaleBinario()
             if (decimale >= 0 && decimale <= massimo) {
                 break;
             }
-        } else if (Interrotta()) {
-            return;
-        } else {
+        } else if (!Interrotta()) {
             // Not a number: the line cannot be read as one, so it goes.
             ScartaRiga();
+        }
+        if (Interrotta()) {
+            return;
         }
     }
 

@@ -6,7 +6,8 @@
 #include "Menu.h"
 
 // Exit status: 0 after choice 0 or when the input ends at the menu, 1 when it
-// ends inside a conversion, 2 when output could not be written.
+// ends inside a conversion, 2 when the input could not be read or the output
+// could not be written.
 int main()
 {
     std::int32_t scelta = 0;
@@ -17,6 +18,10 @@ int main()
             return Chiudi(0);
         }
         ScartaRiga();
+        if (Interrotta()) {
+            // Only a failure gets here: a choice followed by the end is acted on.
+            return Chiudi(0);
+        }
         switch (scelta) {
         case 1:
             DecimaleBinario();

@@ -174,8 +174,44 @@ TEST(Dialogo, FullDiskIsAnError)
     for (const std::string ingresso : {"0\n", "1\n10\n0\n", ""}) {
         const Corsa corsa = Avvia(ingresso, "/dev/full");
         EXPECT_EQ(corsa.stato, 2) << "ingresso=" << ingresso;
-        EXPECT_EQ(corsa.errori.rfind("travasio: errore di scrittura", 0), 0U)
-            << "ingresso=" << ingresso << " errori=" << corsa.errori;
+        EXPECT_EQ(corsa.errori, Atteso("travasio: errore di scrittura: No space left on device\n"))
+            << "ingresso=" << ingresso;
+    }
+}
+
+TEST(Dialogo, UnreadableInputIsAnError)
+{
+    struct Caso {
+        std::string come;
+        std::string reindirizza;
+        std::string motivo;
+    };
+    const std::string dir = Cartella();
+    Salva(dir + "solo-scrittura", "");
+    const Caso casi[] = {
+        {"closed", "<&-", "Bad file descriptor"},
+        {"a folder", "< " + dir, "Is a directory"},
+        {"write-only", "0> " + dir + "solo-scrittura", "Bad file descriptor"},
+    };
+    // Under an emulator only a closed input means the same; its reasons are
+    // the emulated system's own.
+    const bool nativo = std::getenv("TRAVASIO") == nullptr;
+    for (const Caso& c : casi) {
+        if (!nativo && c.come != "closed") {
+            continue;
+        }
+        const std::string comando =
+            Programma() + " " + c.reindirizza + " > " + dir + "out-guasto 2> " + dir + "err-guasto";
+        const int stato = Stato(std::system(comando.c_str()));
+        const std::string errori = Leggi(dir + "err-guasto");
+        EXPECT_EQ(stato, 2) << c.come << ": " << errori;
+        EXPECT_EQ(Leggi(dir + "out-guasto"), Atteso(inizio + "\n")) << c.come;
+        if (nativo) {
+            EXPECT_EQ(errori, "travasio: errore di lettura: " + c.motivo + "\n") << c.come;
+        } else {
+            EXPECT_EQ(errori.rfind("travasio: errore di lettura: ", 0), 0U) << c.come << ": " << errori;
+            EXPECT_GT(errori.size(), std::string("travasio: errore di lettura: \n").size()) << c.come;
+        }
     }
 }
 

@@ -1,0 +1,55 @@
+#ifndef TRAVASIO_TESTS_GOCCIA_H
+#define TRAVASIO_TESTS_GOCCIA_H
+
+// An input that hands out its bytes a few at a time, as a person types or a
+// pipe is written slowly, so that numbers, signs and words fall across the
+// console's refills. It can also fail after a given number of bytes, the way
+// the standard file buffer fails when the system reports a read error.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <ios>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <utility>
+
+class Goccia : public std::streambuf {
+public:
+    static constexpr std::size_t maiGuasta = static_cast<std::size_t>(-1);
+
+    Goccia(std::string testo, std::size_t passo, std::size_t guastaDopo = maiGuasta)
+        : testo_(std::move(testo)), passo_(passo), guastaDopo_(guastaDopo)
+    {
+    }
+
+    int letture = 0;
+
+protected:
+    int_type underflow() override
+    {
+        ++letture;
+        if (fatti_ == guastaDopo_) {
+            errno = EIO;
+            throw std::ios_base::failure("read failed", std::error_code(EIO, std::generic_category()));
+        }
+        const std::size_t fino = std::min(testo_.size(), guastaDopo_);
+        if (fatti_ >= fino) {
+            return traits_type::eof();
+        }
+        const std::size_t n = std::min(passo_, fino - fatti_);
+        char* inizio = testo_.data() + fatti_;
+        setg(inizio, inizio, inizio + n);
+        fatti_ += n;
+        return traits_type::to_int_type(*inizio);
+    }
+
+private:
+    std::string testo_;
+    std::size_t passo_;
+    std::size_t guastaDopo_;
+    std::size_t fatti_ = 0;
+};
+
+#endif
