@@ -28,6 +28,13 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"-0", true, 0, false, ""},
         {"007\r\n", true, 7, false, ""},
         {"-15 3", true, -15, false, "3"},
+        {"5:", true, 5, false, ":"},
+        {"1/", true, 1, false, "/"},
+        {"09:", true, 9, false, ":"},
+        {"/1", false, 0, false, "/1"},
+        {":1", false, 0, false, ":1"},
+        {"-/1", false, 0, false, "/1"},
+        {"+:", false, 0, false, ":"},
         {"2147483647", true, 2147483647, false, ""},
         {"2147483648", true, 2147483647, false, ""},
         {"4294967297", true, 2147483647, false, ""},
@@ -141,6 +148,28 @@ TEST(ScriviIntero, WritesSignedDecimal)
     };
     for (const Caso& c : casi) {
         EXPECT_EQ(Esegui("x", [&] { ScriviIntero(c.numero); }).uscita, c.testo) << c.numero;
+    }
+}
+
+TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
+{
+    // The output buffer holds 64 KiB: each write starts a few bytes before its
+    // end, or right on it, or just after it.
+    const std::size_t capienza = 1 << 16;
+    const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
+    for (std::size_t prima = capienza - testo.size() - 2; prima <= capienza + 2; ++prima) {
+        std::string riempito(prima, '.');
+        for (std::size_t k = 0; k < prima; k += 997) {
+            riempito[k] = static_cast<char>('a' + k % 26);
+        }
+        const Esito e = Esegui("x", [&] {
+            Scrivi(riempito.data(), riempito.size());
+            Scrivi(testo.data(), testo.size());
+            ScriviIntero(-2147483647);
+            Scrivi("!");
+        });
+        ASSERT_EQ(e.uscita.size(), prima + testo.size() + 12) << "prima=" << prima;
+        EXPECT_TRUE(e.uscita == riempito + testo + "-2147483647!") << "prima=" << prima;
     }
 }
 

@@ -70,6 +70,8 @@ TEST(DecimaleBinario, LeavesWhatFollowsTheNumberForTheMenu)
     const Caso casi[] = {
         {"5 7\n", p + RisultatoBinario("101"), "7"},
         {"12abc\n", p + RisultatoBinario("1100"), "abc"},
+        {"5:\n", p + RisultatoBinario("101"), ":"},
+        {"9/\n", p + RisultatoBinario("1001"), "/"},
     };
     for (const Caso& c : casi) {
         Verifica(DecimaleBinario, c);
@@ -113,6 +115,7 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
                      6),
          p + erroreCifre + p + RisultatoDecimale("1"), ""},
         {"1\xb1 10\n", p + erroreCifre + p + RisultatoDecimale("2"), ""},
+        {"1/ 0: 1\n", p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"), ""},
     };
     for (const Caso& c : casi) {
         Verifica(BinarioDecimale, c);
@@ -162,6 +165,9 @@ TEST(Menu, ReturnsTheNumberAsRead)
         {"-1\n", -1},
         {"1 42\n", 1},
         {"4294967297\n", INT32_MAX},
+        {"1/\n", 1},
+        {"2:\n", 2},
+        {"/0\n", -1},
         {"abc\n", -1},
         {"+\n", -1},
     };

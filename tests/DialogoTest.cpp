@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -177,6 +180,135 @@ TEST(Dialogo, FullDiskIsAnError)
         EXPECT_EQ(corsa.errori, Atteso("travasio: errore di scrittura: No space left on device\n"))
             << "ingresso=" << ingresso;
     }
+}
+
+// The program on two pipes, written to a piece at a time.
+class Tubo {
+public:
+    Tubo()
+    {
+        int verso[2];
+        int ritorno[2];
+        if (pipe(verso) != 0 || pipe(ritorno) != 0) {
+            std::abort();
+        }
+        figlio_ = fork();
+        if (figlio_ == 0) {
+            dup2(verso[0], 0);
+            dup2(ritorno[1], 1);
+            close(verso[0]);
+            close(verso[1]);
+            close(ritorno[0]);
+            close(ritorno[1]);
+            const std::string comando = "exec " + Programma();
+            execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(verso[0]);
+        close(ritorno[1]);
+        scrivi_ = verso[1];
+        leggi_ = ritorno[0];
+    }
+    Tubo(const Tubo&) = delete;
+    Tubo& operator=(const Tubo&) = delete;
+
+    ~Tubo()
+    {
+        Chiudi();
+        if (leggi_ >= 0) {
+            close(leggi_);
+        }
+        if (figlio_ > 0) {
+            kill(figlio_, SIGKILL);
+            waitpid(figlio_, nullptr, 0);
+        }
+    }
+
+    bool Scrivi(const std::string& pezzo) const
+    {
+        return write(scrivi_, pezzo.data(), pezzo.size()) == static_cast<ssize_t>(pezzo.size());
+    }
+
+    void Chiudi()
+    {
+        if (scrivi_ >= 0) {
+            close(scrivi_);
+            scrivi_ = -1;
+        }
+    }
+
+    // Reads the output until it ends with `fine`, for at most ten seconds.
+    bool Attendi(const std::string& fine)
+    {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (visto.size() < fine.size() || visto.compare(visto.size() - fine.size(), fine.size(), fine) != 0) {
+            const auto resto =
+                std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+            pollfd attesa{leggi_, POLLIN, 0};
+            if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
+                return false;
+            }
+            char pezzo[4096];
+            const ssize_t n = read(leggi_, pezzo, sizeof pezzo);
+            if (n <= 0) {
+                return false;
+            }
+            visto.append(pezzo, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    int Stato()
+    {
+        int risposta = 0;
+        waitpid(figlio_, &risposta, 0);
+        figlio_ = -1;
+        return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
+    }
+
+    std::string visto;
+
+private:
+    pid_t figlio_ = -1;
+    int scrivi_ = -1;
+    int leggi_ = -1;
+};
+
+TEST(Dialogo, InputWrittenInPiecesIsAnsweredAsItComes)
+{
+    // Each piece ends inside a number, a sign, a word or a line, and each
+    // answer must come without waiting for the rest of the session: a lone
+    // line end is all that stands between 110 and its value.
+    struct Passo {
+        std::string pezzo;
+        std::string attesa;
+    };
+    const Passo passi[] = {
+        {"1\n+", domandaDecimale},
+        {"5\n", RisultatoBinario("101") + inizio},
+        {"2\n10", domandaBinario},
+        {"1\n", RisultatoDecimale("5") + inizio},
+        {"2\n110", domandaBinario},
+        {"\n", RisultatoDecimale("6") + inizio},
+        {"3 the rest of a line", ""},
+        {" still the same line\n", errata + inizio},
+        {"2\n" + std::string(20, '1'), domandaBinario},
+        {std::string(20, '1') + "\n", erroreLunghezza + domandaBinario},
+        {"1 0", RisultatoDecimale("1") + inizio},
+    };
+    Tubo tubo;
+    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << tubo.visto;
+    for (const Passo& p : passi) {
+        ASSERT_TRUE(tubo.Scrivi(p.pezzo));
+        if (p.attesa.empty()) {
+            usleep(20000);
+        } else {
+            ASSERT_TRUE(tubo.Attendi(Atteso(p.attesa))) << "pezzo=" << p.pezzo << " visto=" << tubo.visto;
+        }
+        usleep(5000);
+    }
+    tubo.Chiudi();
+    EXPECT_EQ(tubo.Stato(), 0);
 }
 
 TEST(Dialogo, UnreadableInputIsAnError)

@@ -44,6 +44,81 @@ Sessione Conversa(const std::string& ingresso, std::size_t passo, std::size_t gu
     return s;
 }
 
+TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
+{
+    struct Caso {
+        std::string ingresso;
+        std::string uscita;
+        int stato;
+    };
+    const std::string& m = inizio;
+    const std::string d = domandaDecimale;
+    const std::string b = domandaBinario;
+    const std::string lunga = std::string(45, '1');
+    const Caso casi[] = {
+        {"1\n+5\n0\n", m + d + RisultatoBinario("101") + m, 0},
+        {"1\n-1 +12 0\n", m + d + d + RisultatoBinario("1100") + m, 0},
+        {"1\n1073741823\n1\n1073741824 2147483648 -2147483649 6\n0",
+         m + d + RisultatoBinario(std::string(30, '1')) + m + d + d + d + d + RisultatoBinario("110") + m, 0},
+        {"2\n101\n2\n  0001 2\n0\n",
+         m + b + RisultatoDecimale("5") + m + b + RisultatoDecimale("1") + m + b + RisultatoDecimale("0") + m + "\n",
+         0},
+        {"2\n" + lunga + "\n" + lunga + " " + std::string(30, '1') + "\n0\n",
+         m + b + erroreLunghezza + b + erroreLunghezza + b + RisultatoDecimale("1073741823") + m, 0},
+        {"2\n1" + lunga + "x\n12 10\n0\n", m + b + erroreLunghezza + b + erroreCifre + b + RisultatoDecimale("2") + m,
+         0},
+        {"3 a line to drop, longer than a piece\n1 and this one too\n7 x\n",
+         m + errata + m + d + RisultatoBinario("111") + m + errata + m + "\n", 0},
+        {"1\nabc def\n-\n+ 1\n4\n0\n", m + d + d + d + d + RisultatoBinario("100") + m, 0},
+        {"1\n12abc\n\n\n0\n", m + d + RisultatoBinario("1100") + m + errata + m, 0},
+        {"1\r\n10\r\n2\r\n110\r\n", m + d + RisultatoBinario("1010") + m + b + RisultatoDecimale("6") + m + "\n",
+         0},
+        {"1\n-", m + d + d + "\n", 1},
+        {"2\n   ", m + b + "\n", 1},
+        {"-0", m, 0},
+    };
+    for (const Caso& c : casi) {
+        for (std::size_t passo = 1; passo <= c.ingresso.size() + 1; ++passo) {
+            const Sessione s = Conversa(c.ingresso, passo);
+            EXPECT_EQ(s.uscita, c.uscita) << "ingresso=" << c.ingresso << " passo=" << passo;
+            EXPECT_EQ(s.stato, c.stato) << "ingresso=" << c.ingresso << " passo=" << passo;
+            EXPECT_EQ(s.errori, "") << "ingresso=" << c.ingresso << " passo=" << passo;
+        }
+    }
+}
+
+TEST(Sessione, LongSessionsInPiecesComeOutWhole)
+{
+    // Enough output to cross the output buffer's end many times, at offsets
+    // that move with each answer.
+    std::string ingresso;
+    std::string uscita;
+    for (int k = 0; k < 3000; ++k) {
+        const int valore = k * 357913 % 1073741824;
+        std::string cifre;
+        for (int v = valore; v > 0; v /= 2) {
+            cifre.insert(cifre.begin(), static_cast<char>('0' + v % 2));
+        }
+        if (cifre.empty()) {
+            cifre = "0";
+        }
+        if (k % 2 == 0) {
+            ingresso += "1\n" + std::to_string(valore) + "\n";
+            uscita += inizio + domandaDecimale + RisultatoBinario(cifre);
+        } else {
+            ingresso += "2 \n" + cifre + "\n";
+            uscita += inizio + domandaBinario + RisultatoDecimale(std::to_string(valore));
+        }
+    }
+    ingresso += "0\n";
+    uscita += inizio;
+    for (const std::size_t passo : {1, 2, 3, 5, 8, 13, 31, 4096, 65535, 65536, 1 << 20}) {
+        const Sessione s = Conversa(ingresso, passo);
+        EXPECT_TRUE(s.uscita == uscita) << "passo=" << passo;
+        EXPECT_EQ(s.stato, 0) << "passo=" << passo;
+    }
+}
+
 const std::string erroreLettura = std::string("travasio: errore di lettura: ") + std::strerror(EIO) + "\n";
 
 TEST(Sessione, FailedReadStopsTheDialogueAtOnce)

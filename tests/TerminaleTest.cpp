@@ -92,10 +92,17 @@ protected:
         ASSERT_EQ(write(padrone_, testo.data(), testo.size()), static_cast<ssize_t>(testo.size()));
     }
 
+    // The exit status, or -1 when the program has not ended within ten seconds.
     int Termina()
     {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int risposta = 0;
-        waitpid(figlio_, &risposta, 0);
+        while (waitpid(figlio_, &risposta, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > limite) {
+                return -1;
+            }
+            usleep(1000);
+        }
         finito_ = true;
         return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
     }
@@ -147,6 +154,22 @@ TEST_F(Terminale, EndOfInputAtTheMenuEndsTheLine)
     Digita("\x04");
     ASSERT_TRUE(Attendi("Scelta: \n")) << "screen=" << schermo_;
     EXPECT_EQ(Termina(), 0);
+}
+
+TEST_F(Terminale, EndOfInputStaysTheEnd)
+{
+    // A sign, then Ctrl-D: the sign goes through without a line end. Ctrl-D
+    // again: the terminal says the input ended, and it is not asked again.
+    const std::string domanda = "Numero decimale da convertire: ";
+    ASSERT_TRUE(Attendi("Scelta: "));
+    Digita("1\n");
+    ASSERT_TRUE(Attendi(domanda)) << "screen=" << schermo_;
+    Digita("-\x04");
+    ASSERT_TRUE(Attendi(domanda + "-")) << "screen=" << schermo_;
+    usleep(50000);
+    Digita("\x04");
+    ASSERT_TRUE(Attendi(domanda + "-" + domanda + "\n")) << "screen=" << schermo_;
+    EXPECT_EQ(Termina(), 1);
 }
 
 } // namespace
