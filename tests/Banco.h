@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Console.h"
+#include "Flussi.h"
 
 struct Esito {
     std::string uscita;
@@ -20,7 +21,7 @@ template <typename Passo>
 Esito Esegui(const std::string& ingresso, Passo passo)
 {
     std::stringbuf sorgente(ingresso, std::ios_base::in);
-    std::stringbuf destinazione(std::ios_base::out);
+    Raccolta destinazione;
     Collega(&sorgente, &destinazione);
     passo();
     Esito esito;

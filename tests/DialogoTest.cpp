@@ -35,6 +35,7 @@ bool FineRigaDoppia()
     return crlf != nullptr && std::string(crlf) == "1";
 }
 
+// A folder of this run's own for the files of the tests, removed at the end.
 std::string Cartella()
 {
     static const std::string cartella = [] {
@@ -47,6 +48,20 @@ std::string Cartella()
     }();
     return cartella;
 }
+
+class Pulizia : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        const std::string comando = "rm -rf '" + Cartella() + "'";
+        EXPECT_EQ(std::system(comando.c_str()), 0);
+    }
+};
+const auto* const pulizia = ::testing::AddGlobalTestEnvironment(new Pulizia);
+
+// Bounds what the program may write to a file, so that a fault that loops on
+// writing fails its test instead of filling the disk.
+const std::string limitato = "ulimit -f 262144; ";
 
 std::string Leggi(const std::string& percorso)
 {
@@ -94,7 +109,7 @@ Corsa Avvia(const std::string& ingresso, const std::string& uscita = "")
     const std::string dir = Cartella();
     Salva(dir + "in", ingresso);
     const std::string verso = uscita.empty() ? dir + "out" : uscita;
-    const std::string comando = Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
+    const std::string comando = limitato + Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
     Corsa corsa;
     corsa.stato = Stato(std::system(comando.c_str()));
     corsa.uscita = uscita.empty() ? Leggi(dir + "out") : "";
@@ -241,9 +256,10 @@ public:
     bool Attendi(const std::string& fine)
     {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (visto.size() < fine.size() || visto.compare(visto.size() - fine.size(), fine.size(), fine) != 0) {
-            const auto resto =
-                std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        while (visto.size() < fine.size() ||
+               visto.compare(visto.size() - fine.size(), fine.size(), fine) != 0) {
+            const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+                limite - std::chrono::steady_clock::now());
             pollfd attesa{leggi_, POLLIN, 0};
             if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
                 return false;
@@ -332,8 +348,8 @@ TEST(Dialogo, UnreadableInputIsAnError)
         if (!nativo && c.come != "closed") {
             continue;
         }
-        const std::string comando =
-            Programma() + " " + c.reindirizza + " > " + dir + "out-guasto 2> " + dir + "err-guasto";
+        const std::string comando = limitato + Programma() + " " + c.reindirizza + " > " + dir +
+                                    "out-guasto 2> " + dir + "err-guasto";
         const int stato = Stato(std::system(comando.c_str()));
         const std::string errori = Leggi(dir + "err-guasto");
         EXPECT_EQ(stato, 2) << c.come << ": " << errori;
@@ -356,7 +372,7 @@ TEST(Dialogo, ClosedPipeIsAnError)
     molte += "0\n";
     const std::string dir = Cartella();
     Salva(dir + "molte", molte);
-    const std::string comando = "( " + Programma() + " < " + dir + "molte 2> " + dir +
+    const std::string comando = "( " + limitato + Programma() + " < " + dir + "molte 2> " + dir +
                                 "err-pipe; echo $? > " + dir + "stato-pipe ) | head -c 100 > /dev/null";
     ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
     EXPECT_EQ(Leggi(dir + "stato-pipe"), "2\n");
@@ -376,8 +392,8 @@ TEST(Dialogo, LongWordsAndLinesAreStreamed)
     // 64 MiB at the binary prompt without a break, then as much on a menu line.
     const std::string dir = Cartella();
     const std::string comando = "{ printf '2\\n'; head -c 67108864 /dev/zero | tr '\\0' '1'; printf ' 1\\n';"
-                                "  head -c 67108864 /dev/zero | tr '\\0' 'x'; printf '\\n0\\n'; } | " +
-                                Programma() + " > " + dir + "out-lungo";
+                                "  head -c 67108864 /dev/zero | tr '\\0' 'x'; printf '\\n0\\n'; } | { " +
+                                limitato + Programma() + " > " + dir + "out-lungo; }";
     ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
     const std::string atteso = inizio + domandaBinario + erroreLunghezza + domandaBinario +
                                RisultatoDecimale("1") + inizio + errata + inizio;

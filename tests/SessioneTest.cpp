@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "Console.h"
-#include "Goccia.h"
+#include "Flussi.h"
 #include "Testi.h"
 
 int TravasioMain();
@@ -38,7 +38,7 @@ Sessione Conversa(std::streambuf& sorgente, std::streambuf& destinazione)
 Sessione Conversa(const std::string& ingresso, std::size_t passo, std::size_t guastaDopo = Goccia::maiGuasta)
 {
     Goccia sorgente(ingresso, passo, guastaDopo);
-    std::stringbuf destinazione(std::ios_base::out);
+    Raccolta destinazione;
     Sessione s = Conversa(sorgente, destinazione);
     s.uscita = destinazione.str();
     return s;
@@ -61,18 +61,19 @@ TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
         {"1\n1073741823\n1\n1073741824 2147483648 -2147483649 6\n0",
          m + d + RisultatoBinario(std::string(30, '1')) + m + d + d + d + d + RisultatoBinario("110") + m, 0},
         {"2\n101\n2\n  0001 2\n0\n",
-         m + b + RisultatoDecimale("5") + m + b + RisultatoDecimale("1") + m + b + RisultatoDecimale("0") + m + "\n",
+         m + b + RisultatoDecimale("5") + m + b + RisultatoDecimale("1") + m + b + RisultatoDecimale("0") +
+             m + "\n",
          0},
         {"2\n" + lunga + "\n" + lunga + " " + std::string(30, '1') + "\n0\n",
          m + b + erroreLunghezza + b + erroreLunghezza + b + RisultatoDecimale("1073741823") + m, 0},
-        {"2\n1" + lunga + "x\n12 10\n0\n", m + b + erroreLunghezza + b + erroreCifre + b + RisultatoDecimale("2") + m,
-         0},
+        {"2\n1" + lunga + "x\n12 10\n0\n",
+         m + b + erroreLunghezza + b + erroreCifre + b + RisultatoDecimale("2") + m, 0},
         {"3 a line to drop, longer than a piece\n1 and this one too\n7 x\n",
          m + errata + m + d + RisultatoBinario("111") + m + errata + m + "\n", 0},
         {"1\nabc def\n-\n+ 1\n4\n0\n", m + d + d + d + d + RisultatoBinario("100") + m, 0},
         {"1\n12abc\n\n\n0\n", m + d + RisultatoBinario("1100") + m + errata + m, 0},
-        {"1\r\n10\r\n2\r\n110\r\n", m + d + RisultatoBinario("1010") + m + b + RisultatoDecimale("6") + m + "\n",
-         0},
+        {"1\r\n10\r\n2\r\n110\r\n",
+         m + d + RisultatoBinario("1010") + m + b + RisultatoDecimale("6") + m + "\n", 0},
         {"1\n-", m + d + d + "\n", 1},
         {"2\n   ", m + b + "\n", 1},
         {"-0", m, 0},

@@ -1,10 +1,7 @@
-#ifndef TRAVASIO_TESTS_GOCCIA_H
-#define TRAVASIO_TESTS_GOCCIA_H
+#ifndef TRAVASIO_TESTS_FLUSSI_H
+#define TRAVASIO_TESTS_FLUSSI_H
 
-// An input that hands out its bytes a few at a time, as a person types or a
-// pipe is written slowly, so that numbers, signs and words fall across the
-// console's refills. It can also fail after a given number of bytes, the way
-// the standard file buffer fails when the system reports a read error.
+// The streams that the tests bind the console to.
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +12,10 @@
 #include <system_error>
 #include <utility>
 
+// An input that hands out its bytes a few at a time, as a person types or a
+// pipe is written slowly, so that numbers, signs and words fall across the
+// console's refills. It can also fail after a given number of bytes, the way
+// the standard file buffer fails when the system reports a read error.
 class Goccia : public std::streambuf {
 public:
     static constexpr std::size_t maiGuasta = static_cast<std::size_t>(-1);
@@ -50,6 +51,29 @@ private:
     std::size_t passo_;
     std::size_t guastaDopo_;
     std::size_t fatti_ = 0;
+};
+
+// Collects the output, up to a bound far beyond any dialogue under test: a
+// fault that loops on writing then fails its write, and the test, instead of
+// taking all memory.
+class Raccolta : public std::stringbuf {
+public:
+    Raccolta() : std::stringbuf(std::ios_base::out) {}
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (n > 0 && static_cast<std::size_t>(n) > limite - presi_) {
+            errno = EFBIG;
+            return 0;
+        }
+        presi_ += static_cast<std::size_t>(n);
+        return std::stringbuf::xsputn(s, n);
+    }
+
+private:
+    static constexpr std::size_t limite = std::size_t{256} << 20;
+    std::size_t presi_ = 0;
 };
 
 #endif
