@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Console.h"
-#include "Goccia.h"
+#include "Flussi.h"
 
 int TravasioMain();
 
