@@ -6,6 +6,7 @@
 
 #include "Banco.h"
 #include "Console.h"
+#include "Testi.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             Scrivi("!");
         });
         ASSERT_EQ(e.uscita.size(), prima + testo.size() + 12) << "prima=" << prima;
-        EXPECT_TRUE(e.uscita == riempito + testo + "-2147483647!") << "prima=" << prima;
+        EXPECT_EQ(Differenza(e.uscita, riempito + testo + "-2147483647!"), "") << "prima=" << prima;
     }
 }
 

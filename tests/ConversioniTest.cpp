@@ -21,7 +21,7 @@ void Verifica(void (*conversione)(), const Caso& c)
 {
     const Esito e = Esegui(c.ingresso, conversione);
     const std::string prova = c.ingresso.substr(0, 40);
-    EXPECT_EQ(e.uscita, c.uscita) << "ingresso=" << prova;
+    EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
     EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
     EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
 }
@@ -143,7 +143,7 @@ TEST(Conversioni, StopWhenTheInputEnds)
     for (const Fine& c : casi) {
         const Esito e = Esegui(c.ingresso, c.conversione);
         EXPECT_TRUE(e.interrotta) << "ingresso=" << c.ingresso;
-        EXPECT_EQ(e.uscita, c.uscita) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << c.ingresso;
     }
 }
 
@@ -175,7 +175,7 @@ TEST(Menu, ReturnsTheNumberAsRead)
         std::int32_t scelta = 99;
         const Esito e = Esegui(c.ingresso, [&] { scelta = Menu(); });
         EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso;
-        EXPECT_EQ(e.uscita, menu) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso;
     }
 }
 

@@ -134,7 +134,7 @@ TEST(Dialogo, ExampleSessionByteForByte)
                                      "2) Conversione binario -> decimale\n"
                                      "0) Esci\n"
                                      "Scelta: ";
-    EXPECT_EQ(corsa.uscita, Atteso(trascrizione));
+    EXPECT_EQ(Differenza(corsa.uscita, Atteso(trascrizione)), "");
     EXPECT_EQ(corsa.stato, 0);
     EXPECT_EQ(corsa.errori, "");
 }
@@ -181,7 +181,7 @@ TEST(Dialogo, WholeSessions)
     };
     for (const Caso& c : casi) {
         const Corsa corsa = Avvia(c.ingresso);
-        EXPECT_EQ(corsa.uscita, Atteso(c.uscita)) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(Differenza(corsa.uscita, Atteso(c.uscita)), "") << "ingresso=" << c.ingresso;
         EXPECT_EQ(corsa.stato, c.stato) << "ingresso=" << c.ingresso;
         EXPECT_EQ(corsa.errori, "") << "ingresso=" << c.ingresso;
     }
@@ -266,7 +266,8 @@ public:
             }
             char pezzo[4096];
             const ssize_t n = read(leggi_, pezzo, sizeof pezzo);
-            if (n <= 0) {
+            // A program that runs on writing fills no more than this.
+            if (n <= 0 || visto.size() > (1U << 20)) {
                 return false;
             }
             visto.append(pezzo, static_cast<std::size_t>(n));
@@ -353,7 +354,7 @@ TEST(Dialogo, UnreadableInputIsAnError)
         const int stato = Stato(std::system(comando.c_str()));
         const std::string errori = Leggi(dir + "err-guasto");
         EXPECT_EQ(stato, 2) << c.come << ": " << errori;
-        EXPECT_EQ(Leggi(dir + "out-guasto"), Atteso(inizio + "\n")) << c.come;
+        EXPECT_EQ(Differenza(Leggi(dir + "out-guasto"), Atteso(inizio + "\n")), "") << c.come;
         if (nativo) {
             EXPECT_EQ(errori, "travasio: errore di lettura: " + c.motivo + "\n") << c.come;
         } else {
@@ -397,7 +398,7 @@ TEST(Dialogo, LongWordsAndLinesAreStreamed)
     ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
     const std::string atteso = inizio + domandaBinario + erroreLunghezza + domandaBinario +
                                RisultatoDecimale("1") + inizio + errata + inizio;
-    EXPECT_EQ(Leggi(dir + "out-lungo"), Atteso(atteso));
+    EXPECT_EQ(Differenza(Leggi(dir + "out-lungo"), Atteso(atteso)), "");
     if (std::getenv("TRAVASIO") == nullptr) {
         // Resident size says something of the native build only, not of an emulator.
         const long limiteKiB = std::getenv("TRAVASIO_SANITIZE") != nullptr ? 96 * 1024 : 16 * 1024;

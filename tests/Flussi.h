@@ -72,7 +72,7 @@ protected:
     }
 
 private:
-    static constexpr std::size_t limite = std::size_t{256} << 20;
+    static constexpr std::size_t limite = std::size_t{64} << 20;
     std::size_t presi_ = 0;
 };
 

@@ -81,9 +81,12 @@ TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
     for (const Caso& c : casi) {
         for (std::size_t passo = 1; passo <= c.ingresso.size() + 1; ++passo) {
             const Sessione s = Conversa(c.ingresso, passo);
-            EXPECT_EQ(s.uscita, c.uscita) << "ingresso=" << c.ingresso << " passo=" << passo;
+            EXPECT_EQ(Differenza(s.uscita, c.uscita), "") << "ingresso=" << c.ingresso << " passo=" << passo;
             EXPECT_EQ(s.stato, c.stato) << "ingresso=" << c.ingresso << " passo=" << passo;
             EXPECT_EQ(s.errori, "") << "ingresso=" << c.ingresso << " passo=" << passo;
+            if (s.uscita != c.uscita || s.stato != c.stato) {
+                break; // one size is enough to show the fault
+            }
         }
     }
 }
@@ -115,7 +118,7 @@ TEST(Sessione, LongSessionsInPiecesComeOutWhole)
     uscita += inizio;
     for (const std::size_t passo : {1, 2, 3, 5, 8, 13, 31, 4096, 65535, 65536, 1 << 20}) {
         const Sessione s = Conversa(ingresso, passo);
-        EXPECT_TRUE(s.uscita == uscita) << "passo=" << passo;
+        EXPECT_EQ(Differenza(s.uscita, uscita), "") << "passo=" << passo;
         EXPECT_EQ(s.stato, 0) << "passo=" << passo;
     }
 }
@@ -154,7 +157,7 @@ TEST(Sessione, FailedReadStopsTheDialogueAtOnce)
                                       " guastaDopo=" + std::to_string(c.guastaDopo) +
                                       " passo=" + std::to_string(passo);
             EXPECT_EQ(s.stato, 2) << prova;
-            EXPECT_EQ(s.uscita, c.uscita) << prova;
+            EXPECT_EQ(Differenza(s.uscita, c.uscita), "") << prova;
             EXPECT_EQ(s.errori, erroreLettura) << prova;
         }
     }

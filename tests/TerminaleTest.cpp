@@ -75,7 +75,8 @@ protected:
             }
             char pezzo[4096];
             const ssize_t n = read(padrone_, pezzo, sizeof pezzo);
-            if (n <= 0) {
+            // A program that runs on writing fills no more than this.
+            if (n <= 0 || schermo_.size() > (1U << 20)) {
                 return false;
             }
             for (ssize_t k = 0; k < n; ++k) {

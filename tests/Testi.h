@@ -3,6 +3,7 @@
 
 // The program's own texts, as the tests expect them byte for byte.
 
+#include <cstddef>
 #include <string>
 
 inline const std::string menu = "1) Conversione decimale -> binario\n"
@@ -26,6 +27,28 @@ inline std::string RisultatoBinario(const std::string& cifre)
 inline std::string RisultatoDecimale(const std::string& valore)
 {
     return "\n** Il numero decimale e': " + valore + " **\n\n";
+}
+
+// Empty when the two outputs are the same; else where they part, with a few
+// bytes of each from there, so that a runaway output is not printed whole.
+inline std::string Differenza(const std::string& avuta, const std::string& attesa)
+{
+    if (avuta == attesa) {
+        return "";
+    }
+    std::size_t dove = 0;
+    while (dove < avuta.size() && dove < attesa.size() && avuta[dove] == attesa[dove]) {
+        ++dove;
+    }
+    const auto pezzo = [dove](const std::string& testo) {
+        std::string visto;
+        for (const char c : testo.substr(dove, 60)) {
+            visto += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        return "'" + visto + "'";
+    };
+    return "from byte " + std::to_string(dove) + " of " + std::to_string(avuta.size()) + " (expected " +
+           std::to_string(attesa.size()) + "): got " + pezzo(avuta) + ", expected " + pezzo(attesa);
 }
 
 #endif
