@@ -8,7 +8,7 @@ CMFLAGS      ?=
 FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test bench sanitize fuzz windows windows-test lint format clean
+.PHONY: all build run test bench sanitize fuzz windows windows-test package package-test lint format clean
 
 all: build
 
@@ -58,16 +58,31 @@ windows:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-windows -j $(JOBS)
 
-# The dialogue tests, built for this machine, driving the Windows build under wine.
-windows-test: windows build
+# Runs $(1) with a wine prefix of the project's own and a server that stays
+# up for all of it (one left from setting up the prefix would quit under it).
+define con_wine
 	@[ -d $(WINE_PREFIX) ] || WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineboot -i > /dev/null 2>&1
-	@# A server left from setting up the prefix would quit under the tests: start one that stays.
 	-@WINEPREFIX=$(WINE_PREFIX) wineserver -k > /dev/null 2>&1
 	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineserver -p
-	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all TRAVASIO_CRLF=1 \
-	    TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
-	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.' || status=$$?; \
+	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all $(1) || status=$$?; \
 	    WINEPREFIX=$(WINE_PREFIX) wineserver -k; exit $$status
+endef
+
+# The dialogue tests, built for this machine, driving the Windows build under wine.
+windows-test: windows build
+	$(call con_wine,TRAVASIO_CRLF=1 TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
+	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.')
+
+# The release files: build/travasio_<version>_amd64.deb and
+# build-windows/travasio-<version>-win64.zip.
+package: build windows
+	cd $(BUILD) && cpack
+	cd build-windows && cpack
+
+VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
+
+package-test:
+	$(call con_wine,packaging/package-test.sh $(VERSION))
 
 LINTED := $(wildcard src/*.cpp bench/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp)

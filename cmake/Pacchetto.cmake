@@ -1,0 +1,80 @@
+# What a release carries and how CPack packs it: on Linux a .deb that
+# installs under /usr, on Windows a zip with one folder. The version comes
+# from project() alone; the changelog's newest entry must name it too.
+
+file(STRINGS ${PROJECT_SOURCE_DIR}/changelog testa LIMIT_COUNT 1)
+if(NOT testa MATCHES "^travasio \\(([^)]+)\\) ")
+  message(FATAL_ERROR "changelog: the first line is not a Debian changelog entry: ${testa}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "changelog: the newest entry is ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}")
+endif()
+
+set(CPACK_PACKAGE_NAME travasio)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the travasio authors")
+set(CPACK_PACKAGE_CONTACT "the travasio authors <travasio@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console converter between decimal and binary, in Italian")
+# The lines of the extended description stay short, as Debian wants them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "travasio converts non-negative whole numbers of up to 30 bits between\n"
+  "decimal and binary notation. A numbered menu offers the two conversions;\n"
+  "the user types a number and reads the result, pass after pass. Every text\n"
+  "is in Italian. It reads only standard input and writes only standard\n"
+  "output, so a script can pipe any number of requests through it, in\n"
+  "constant memory.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+  # Notepad and `type` want CRLF line ends.
+  foreach(coppia "README.md;README.txt" "LICENSE;LICENSE.txt")
+    list(GET coppia 0 da)
+    list(GET coppia 1 a)
+    file(READ ${PROJECT_SOURCE_DIR}/${da} testo)
+    string(REPLACE "\r\n" "\n" testo "${testo}")
+    string(REPLACE "\n" "\r\n" testo "${testo}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${a} "${testo}")
+    install(FILES ${PROJECT_BINARY_DIR}/${a} DESTINATION .)
+  endforeach()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME travasio-${PROJECT_VERSION}-win64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  # The manual page, gzipped inside the package as Debian wants it, plain
+  # for an install from source. The package's documentation goes in with it.
+  configure_file(${PROJECT_SOURCE_DIR}/man/travasio.1 ${PROJECT_BINARY_DIR}/travasio.1 @ONLY)
+  set(CPACK_CUSTOM_INSTALL_VARIABLES TRAVASIO_PACCHETTO=ON)
+  install(CODE "
+    set(pagina \"${PROJECT_BINARY_DIR}/travasio.1\")
+    set(sorgente \"${PROJECT_SOURCE_DIR}\")
+    set(binari \"${PROJECT_BINARY_DIR}\")
+    if(TRAVASIO_PACCHETTO)
+      foreach(coppia \"\${pagina};travasio.1.gz\" \"\${sorgente}/changelog;changelog.gz\")
+        list(GET coppia 0 da)
+        list(GET coppia 1 a)
+        execute_process(COMMAND gzip -9n -c \${da} OUTPUT_FILE \${binari}/\${a} RESULT_VARIABLE esito)
+        if(NOT esito EQUAL 0)
+          message(FATAL_ERROR \"gzip \${da}: \${esito}\")
+        endif()
+      endforeach()
+      file(INSTALL \${binari}/travasio.1.gz DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man1\"
+           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+      file(INSTALL \${sorgente}/README.md \${sorgente}/packaging/copyright \${binari}/changelog.gz
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\"
+           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    else()
+      file(INSTALL \${pagina} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man1\"
+           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
+  ")
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)
