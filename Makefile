@@ -32,7 +32,8 @@ test: build
 # A million piped requests, checked, then timed against cat of the same bytes.
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
-	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/carico $(BUILD)/bench/risposte $(BUILD)/bench/uscita
+	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/carico $(BUILD)/bench/risposte $(BUILD)/bench/uscita \
+	    $(BUILD)/bench/scola
 
 # Every test, with the program and the tests built under ASan and UBSan.
 sanitize:

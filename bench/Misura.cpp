@@ -1,7 +1,8 @@
 // Checks one run of the converter on the benchmark's workload, then times it
-// against `cat` writing the same bytes, in alternating pairs.
+// against `cat` writing the same bytes, in alternating pairs: once into
+// /dev/null, once into a pipe whose far end READER reads and drops.
 //
-//   misura PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]
+//   misura PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,32 +27,90 @@ struct Esito {
     long piccoKiB = 0;
 };
 
-// Runs `argv` with standard input from `da` and standard output to `a`.
-Esito Avvia(const std::vector<std::string>& argv, const std::string& da, const std::string& a)
+// Starts `argv` with `ingresso` and `uscita` as its standard input and
+// output, and `chiuso` closed.
+pid_t Lancia(const std::vector<std::string>& argv, int ingresso, int uscita, int chiuso)
 {
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_addopen(&azioni, 0, da.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, 1, a.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&azioni, ingresso, 0);
+    posix_spawn_file_actions_adddup2(&azioni, uscita, 1);
+    if (chiuso >= 0) {
+        posix_spawn_file_actions_addclose(&azioni, chiuso);
+    }
     std::vector<char*> parole;
     parole.reserve(argv.size() + 1);
     std::transform(argv.begin(), argv.end(), std::back_inserter(parole),
                    [](const std::string& parola) { return const_cast<char*>(parola.c_str()); });
     parole.push_back(nullptr);
-    Esito esito;
-    const auto inizio = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, parole[0], &azioni, nullptr, parole.data(), environ) != 0) {
         std::perror(parole[0]);
         std::exit(1);
     }
+    posix_spawn_file_actions_destroy(&azioni);
+    return pid;
+}
+
+int Apri(const std::string& percorso, int modo)
+{
+    const int fd = open(percorso.c_str(), modo | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::perror(percorso.c_str());
+        std::exit(1);
+    }
+    return fd;
+}
+
+int StatoDi(int risposta)
+{
+    return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : 128 + WTERMSIG(risposta);
+}
+
+// Runs `argv` with standard input from `da` and standard output to `a`.
+Esito Avvia(const std::vector<std::string>& argv, const std::string& da, const std::string& a)
+{
+    const int ingresso = Apri(da, O_RDONLY);
+    const int uscita = Apri(a, O_WRONLY | O_CREAT | O_TRUNC);
+    Esito esito;
+    const auto inizio = std::chrono::steady_clock::now();
+    const pid_t pid = Lancia(argv, ingresso, uscita, -1);
     int risposta = 0;
     rusage uso{};
     wait4(pid, &risposta, 0, &uso);
     esito.secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    esito.stato = WIFEXITED(risposta) ? WEXITSTATUS(risposta) : 128 + WTERMSIG(risposta);
+    esito.stato = StatoDi(risposta);
     esito.piccoKiB = uso.ru_maxrss;
-    posix_spawn_file_actions_destroy(&azioni);
+    close(ingresso);
+    close(uscita);
+    return esito;
+}
+
+// Runs `argv` with standard input from `da` and standard output into a pipe
+// that `lettore` drains; the time runs until both have ended.
+Esito AvviaInTubo(const std::vector<std::string>& argv, const std::string& da, const std::string& lettore)
+{
+    int tubo[2];
+    if (pipe2(tubo, O_CLOEXEC) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const int ingresso = Apri(da, O_RDONLY);
+    const int nulla = Apri("/dev/null", O_WRONLY);
+    Esito esito;
+    const auto inizio = std::chrono::steady_clock::now();
+    const pid_t scrittore = Lancia(argv, ingresso, tubo[1], tubo[0]);
+    const pid_t scola = Lancia({lettore}, tubo[0], nulla, tubo[1]);
+    close(tubo[0]);
+    close(tubo[1]);
+    int risposta = 0;
+    int rispostaScola = 0;
+    waitpid(scrittore, &risposta, 0);
+    waitpid(scola, &rispostaScola, 0);
+    esito.secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    esito.stato = StatoDi(risposta) != 0 ? StatoDi(risposta) : StatoDi(rispostaScola);
+    close(ingresso);
+    close(nulla);
     return esito;
 }
 
@@ -113,18 +172,55 @@ double Mediana(std::vector<double> valori)
     return valori.size() % 2 == 1 ? valori[meta] : (valori[meta - 1] + valori[meta]) / 2;
 }
 
+struct Confronto {
+    double mediana = 0;
+    double medianaCat = 0;
+    double rapporto = 0;
+};
+
+// Times the program and cat in alternating pairs, each run made by `corsa`.
+template <typename Corsa>
+Confronto Confronta(long coppie, Corsa corsa)
+{
+    std::vector<double> tempi;
+    std::vector<double> tempiCat;
+    std::vector<double> rapporti;
+    corsa(false);
+    corsa(true);
+    for (long k = 0; k < coppie; ++k) {
+        const Esito programma = corsa(false);
+        const Esito copia = corsa(true);
+        if (programma.stato != 0 || copia.stato != 0) {
+            (void)std::fprintf(stderr, "misura: a timed run failed\n");
+            std::exit(1);
+        }
+        tempi.push_back(programma.secondi);
+        tempiCat.push_back(copia.secondi);
+        rapporti.push_back(programma.secondi / copia.secondi);
+    }
+    return {Mediana(tempi), Mediana(tempiCat), Mediana(rapporti)};
+}
+
+void Riporta(const char* verso, const Confronto& c, double obiettivo)
+{
+    (void)std::printf("into %s: travasio median %.1f ms, cat median %.1f ms, "
+                      "ratio (median of pairs) %.2f (goal: at most %.1f)\n",
+                      verso, c.mediana * 1000, c.medianaCat * 1000, c.rapporto, obiettivo);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5 && argc != 6) {
-        (void)std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]\n", argv[0]);
+    if (argc != 6 && argc != 7) {
+        (void)std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]\n", argv[0]);
         return 2;
     }
     const std::string programma = argv[1];
     const std::string carico = argv[2];
     const std::string salvata = argv[4];
-    const long coppie = argc == 6 ? std::max(5L, std::strtol(argv[5], nullptr, 10)) : 11;
+    const std::string lettore = argv[5];
+    const long coppie = argc == 7 ? std::max(5L, std::strtol(argv[6], nullptr, 10)) : 11;
 
     const Esito prima = Avvia({programma}, carico, salvata);
     if (prima.stato != 0) {
@@ -135,28 +231,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Avvia({programma}, carico, "/dev/null");
-    Avvia({"cat", salvata}, "/dev/null", "/dev/null");
-    std::vector<double> tempi;
-    std::vector<double> tempiCat;
-    std::vector<double> rapporti;
-    for (long k = 0; k < coppie; ++k) {
-        const Esito corsa = Avvia({programma}, carico, "/dev/null");
-        const Esito copia = Avvia({"cat", salvata}, "/dev/null", "/dev/null");
-        if (corsa.stato != 0 || copia.stato != 0) {
-            (void)std::fprintf(stderr, "misura: a timed run failed\n");
-            return 1;
-        }
-        tempi.push_back(corsa.secondi);
-        tempiCat.push_back(copia.secondi);
-        rapporti.push_back(corsa.secondi / copia.secondi);
-    }
-    (void)std::printf("output: %ld bytes\n", static_cast<long>(Leggi(salvata).size()));
-    (void)std::printf("pairs: %ld\n", coppie);
-    (void)std::printf("travasio median: %.1f ms\n", Mediana(tempi) * 1000);
-    (void)std::printf("cat median: %.1f ms\n", Mediana(tempiCat) * 1000);
-    (void)std::printf("ratio travasio/cat, median of pairs: %.2f (goal: at most 5)\n", Mediana(rapporti));
-    (void)std::printf("peak resident memory of one run: %.2f MiB (goal: at most 8)\n",
+    const Confronto nulla = Confronta(coppie, [&](bool cat) {
+        return cat ? Avvia({"cat", salvata}, "/dev/null", "/dev/null") : Avvia({programma}, carico, "/dev/null");
+    });
+    const Confronto tubo = Confronta(coppie, [&](bool cat) {
+        return cat ? AvviaInTubo({"cat", salvata}, "/dev/null", lettore) : AvviaInTubo({programma}, carico, lettore);
+    });
+    (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()), coppie);
+    Riporta("/dev/null", nulla, 2.5);
+    Riporta("a pipe", tubo, 1.0);
+    (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
                       static_cast<double>(prima.piccoKiB) / 1024.0);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
