@@ -213,7 +213,8 @@ void Riporta(const char* verso, const Confronto& c, double obiettivo)
 int main(int argc, char** argv)
 {
     if (argc != 6 && argc != 7) {
-        (void)std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]\n",
+                           argv[0]);
         return 2;
     }
     const std::string programma = argv[1];
@@ -232,12 +233,15 @@ int main(int argc, char** argv)
     }
 
     const Confronto nulla = Confronta(coppie, [&](bool cat) {
-        return cat ? Avvia({"cat", salvata}, "/dev/null", "/dev/null") : Avvia({programma}, carico, "/dev/null");
+        return cat ? Avvia({"cat", salvata}, "/dev/null", "/dev/null")
+                   : Avvia({programma}, carico, "/dev/null");
     });
     const Confronto tubo = Confronta(coppie, [&](bool cat) {
-        return cat ? AvviaInTubo({"cat", salvata}, "/dev/null", lettore) : AvviaInTubo({programma}, carico, lettore);
+        return cat ? AvviaInTubo({"cat", salvata}, "/dev/null", lettore)
+                   : AvviaInTubo({programma}, carico, lettore);
     });
-    (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()), coppie);
+    (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
+                      coppie);
     Riporta("/dev/null", nulla, 2.5);
     Riporta("a pipe", tubo, 1.0);
     (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
