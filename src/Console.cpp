@@ -18,7 +18,9 @@ constexpr int fine = -1;
 std::streambuf* sorgente = nullptr;
 std::streambuf* destinazione = nullptr;
 
-char ingresso[capienzaIngresso];
+// The bytes at hand are followed by a mark, a NUL, which is neither white
+// space nor a digit: a scan for either stops there without checking the end.
+char ingresso[capienzaIngresso + 1];
 std::size_t letti = 0;
 std::size_t posizione = 0;
 bool esaurito = false;
@@ -93,6 +95,7 @@ void Guasta(Guasto quale, int perche)
     }
     esaurito = true;
     posizione = letti = 0;
+    ingresso[0] = '\0';
     if (quale == Guasto::scrittura) {
         console::libero = console::limite = nullptr;
     }
@@ -117,14 +120,23 @@ void Svuota()
 
 bool Ricarica()
 {
-    Svuota();
     if (esaurito) {
+        Svuota();
         return false;
     }
-    // sgetc waits only for what is at hand, then in_avail tells how much that
-    // is. The standard file buffers throw when the system fails a read.
+    // The output stays in its buffer only while the input has bytes at hand,
+    // so that it goes out before any read that may have to wait: a prompt is
+    // on screen before its answer is awaited. Then sgetc waits only for what
+    // is at hand, and in_avail tells how much that is. The standard file
+    // buffers throw when the system fails a read.
     errno = 0;
     try {
+        if (sorgente->in_avail() <= 0) {
+            Svuota();
+            if (esaurito) {
+                return false;
+            }
+        }
         if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(), std::streambuf::traits_type::eof())) {
             esaurito = true;
             return false;
@@ -136,6 +148,7 @@ bool Ricarica()
         Guasta(Guasto::lettura, Ragione(errno));
         return false;
     }
+    ingresso[letti] = '\0';
     posizione = 0;
     esaurito = letti == 0;
     return !esaurito;
@@ -183,6 +196,14 @@ bool Parola(char c)
 bool SaltaSpazi()
 {
     Prepara();
+    const char* p = ingresso + posizione;
+    while (Spazio(*p)) {
+        ++p;
+    }
+    posizione = static_cast<std::size_t>(p - ingresso);
+    if (posizione < letti) {
+        return true;
+    }
     Salta(Spazio);
     if (posizione == letti) {
         troncata = true;
@@ -220,6 +241,7 @@ void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
     sorgente = ingressoNuovo;
     destinazione = uscitaNuova;
     letti = posizione = 0;
+    ingresso[0] = '\0';
     esaurito = troncata = false;
     guasto = Guasto::nessuno;
     motivo = 0;
@@ -227,11 +249,11 @@ void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
     console::limite = uscita + capienzaUscita;
 }
 
-bool LeggiNumero(std::int32_t& numero)
+namespace {
+
+// A number that reaches the end of the bytes at hand: read across refills.
+bool LeggiNumeroOltre(std::int32_t& numero)
 {
-    if (!SaltaSpazi()) {
-        return false;
-    }
     const int segno = Guarda();
     const bool negativo = segno == '-';
     if (segno == '-' || segno == '+') {
@@ -257,31 +279,79 @@ bool LeggiNumero(std::int32_t& numero)
     return true;
 }
 
-bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
+} // namespace
+
+bool LeggiNumero(std::int32_t& numero)
 {
-    lunghezza = 0;
     if (!SaltaSpazi()) {
         return false;
     }
-    std::size_t conta = 0;
-    do {
-        const char* const inizio = ingresso + posizione;
-        const std::size_t corsa = Corsa(Parola);
-        if (conta < capienza) {
-            std::memcpy(parola + conta, inizio, std::min(corsa, capienza - conta));
-        }
-        conta = std::min(conta + corsa, capienza + 1);
-    } while (posizione == letti && Ricarica());
-    if (guasto != Guasto::nessuno) {
+    // Nearly every number ends within the bytes at hand: it is read there in
+    // one plain pass, the mark after them stopping it. One that reaches their
+    // end, or runs past 19 digits, where the sum could wrap, is read again
+    // the long way.
+    const char* p = ingresso + posizione;
+    const char* const fondo = ingresso + letti;
+    const bool negativo = *p == '-';
+    p += static_cast<int>(negativo || *p == '+');
+    const char* const cifre = p;
+    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
+    std::uint64_t valore = 0;
+    while (Cifra(*p)) {
+        valore = valore * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    const auto quante = static_cast<std::size_t>(p - cifre);
+    if (p == fondo || quante > 19) {
+        return LeggiNumeroOltre(numero);
+    }
+    posizione = static_cast<std::size_t>(p - ingresso);
+    if (quante == 0) {
         return false;
     }
-    lunghezza = conta;
+    const auto limitato = static_cast<std::int64_t>(std::min(valore, static_cast<std::uint64_t>(estremo)));
+    numero = static_cast<std::int32_t>(negativo ? -limitato : limitato);
     return true;
+}
+
+const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
+{
+    lunghezza = 0;
+    if (!SaltaSpazi()) {
+        return nullptr;
+    }
+    // A word that ends within the bytes at hand is handed over where it lies.
+    const char* const inizio = ingresso + posizione;
+    std::size_t conta = Corsa(Parola);
+    if (posizione < letti) {
+        lunghezza = std::min(conta, capienza + 1);
+        return inizio;
+    }
+    std::memcpy(parola, inizio, std::min(conta, capienza));
+    conta = std::min(conta, capienza + 1);
+    while (posizione == letti && Ricarica()) {
+        const char* const seguito = ingresso + posizione;
+        const std::size_t corsa = Corsa(Parola);
+        if (conta < capienza) {
+            std::memcpy(parola + conta, seguito, std::min(corsa, capienza - conta));
+        }
+        conta = std::min(conta + corsa, capienza + 1);
+    }
+    if (guasto != Guasto::nessuno) {
+        return nullptr;
+    }
+    lunghezza = conta;
+    return parola;
 }
 
 void ScartaRiga()
 {
     Prepara();
+    // Mostly the line end is the very next character.
+    if (posizione < letti && ingresso[posizione] == '\n') {
+        ++posizione;
+        return;
+    }
     while (posizione < letti || Ricarica()) {
         const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
         if (aCapo != nullptr) {

@@ -31,10 +31,12 @@ void Collega(std::streambuf* ingresso, std::streambuf* uscita);
 bool LeggiNumero(std::int32_t& numero);
 
 // Skips white space, then reads the run of characters up to the next white
-// space, which stays unread. The first `capienza` characters go to `parola`;
-// `lunghezza` becomes the length of the word, or `capienza` + 1 for any longer
-// word. Returns false when no word was there to read, or a read failed.
-bool LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
+// space, which stays unread. `lunghezza` becomes the length of the word, or
+// `capienza` + 1 for any longer word. Returns where its first `capienza`
+// characters are: in the input itself, valid until the next read, when the
+// word lay whole there, else copied to `parola`. Returns null when no word
+// was there to read, or a read failed.
+const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
 // Drops the input up to and including the next line end, or to its end.
 void ScartaRiga();

@@ -2,13 +2,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "Console.h"
+
+namespace {
+
+// For every byte value, its eight binary digits, most significant first; and
+// how many digits the value has without leading zeros.
+struct Tabella {
+    char cifre[256][8] = {};
+    std::uint8_t ampiezza[256] = {};
+    constexpr Tabella()
+    {
+        for (int b = 0; b < 256; ++b) {
+            for (int k = 0; k < 8; ++k) {
+                cifre[b][k] = static_cast<char>('0' + ((b >> (7 - k)) & 1));
+                if (((b >> k) & 1) != 0) {
+                    ampiezza[b] = static_cast<std::uint8_t>(k + 1);
+                }
+            }
+        }
+    }
+};
+constexpr Tabella tabella;
+
+} // namespace
 
 void DecimaleBinario()
 {
     constexpr std::int32_t massimo = 1073741823;
-    constexpr std::int32_t cifre = 30;
     std::int32_t decimale = 0;
 
     for (;;) {
@@ -26,21 +49,17 @@ void DecimaleBinario()
         }
     }
 
-    Scrivi("\n** Il numero binario e': ");
-    if (decimale == 0) {
-        Scrivi("0");
-    } else {
-        // The digits come from the least significant and fill the cells from
-        // the last one back, so that the cells in use read from the most
-        // significant digit on and go out in one write.
-        char binario[cifre];
-        std::int32_t i = 0;
-        while (decimale > 0) {
-            binario[cifre - 1 - i] = static_cast<char>('0' + decimale % 2);
-            ++i;
-            decimale /= 2;
-        }
-        Scrivi(binario + cifre - i, static_cast<std::size_t>(i));
+    // The digits of the four bytes, the most significant byte first, then as
+    // many of the last as the value has: no leading zeros, and 0 for 0.
+    const auto valore = static_cast<std::uint32_t>(decimale);
+    char binario[32];
+    for (int k = 0; k < 4; ++k) {
+        std::memcpy(binario + 8 * k, tabella.cifre[(valore >> (24 - 8 * k)) & 0xFFU], 8);
     }
+    const int byte = valore > 0xFFFFFFU ? 3 : valore > 0xFFFFU ? 2 : valore > 0xFFU ? 1 : 0;
+    const int ampiezza = 8 * byte + tabella.ampiezza[valore >> (8 * byte)];
+    const int cifre = ampiezza > 0 ? ampiezza : 1;
+    Scrivi("\n** Il numero binario e': ");
+    Scrivi(binario + 32 - cifre, static_cast<std::size_t>(cifre));
     Scrivi(" **\n\n");
 }

@@ -31,8 +31,9 @@ Esito Esegui(const std::string& ingresso, Passo passo)
     bool cercata = false;
     if (!esito.interrotta) {
         cercata = true;
-        if (LeggiParola(parola, sizeof parola, lunghezza)) {
-            esito.resto.assign(parola, lunghezza < sizeof parola ? lunghezza : sizeof parola);
+        const char* const tenuta = LeggiParola(parola, sizeof parola, lunghezza);
+        if (tenuta != nullptr) {
+            esito.resto.assign(tenuta, lunghezza < sizeof parola ? lunghezza : sizeof parola);
         }
     }
     Chiudi(0);

@@ -92,12 +92,19 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
         char parola[4];
         std::size_t lunghezza = 0;
         bool letta = false;
-        const Esito e = Esegui(c.ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza); });
+        std::string tenuta;
+        // What is kept may lie in the input, and is taken before the next read.
+        const Esito e = Esegui(c.ingresso, [&] {
+            const char* const dove = LeggiParola(parola, sizeof parola, lunghezza);
+            letta = dove != nullptr;
+            if (letta) {
+                tenuta.assign(dove, std::min(lunghezza, sizeof parola));
+            }
+        });
         const std::string prova = c.ingresso.substr(0, 40);
         EXPECT_TRUE(letta) << "ingresso=" << prova;
         EXPECT_EQ(lunghezza, c.lunghezza) << "ingresso=" << prova;
-        EXPECT_EQ(std::string(parola, std::min(lunghezza, sizeof parola)), c.tenuta.substr(0, 4))
-            << "ingresso=" << prova;
+        EXPECT_EQ(tenuta, c.tenuta.substr(0, 4)) << "ingresso=" << prova;
         EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
     }
 }
@@ -108,7 +115,8 @@ TEST(LeggiParola, FindsNothingAtTheEnd)
         char parola[4];
         std::size_t lunghezza = 9;
         bool letta = true;
-        const Esito e = Esegui(ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza); });
+        const Esito e =
+            Esegui(ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza) != nullptr; });
         EXPECT_FALSE(letta);
         EXPECT_EQ(lunghezza, 0U);
         EXPECT_TRUE(e.interrotta);
@@ -222,10 +230,18 @@ TEST(Console, FlushesBeforeWaitingAndOnlyThen)
         ASSERT_TRUE(LeggiNumero(numero));
         EXPECT_EQ(numero, k);
     }
-    EXPECT_EQ(uscita.scritture, 1) << "the prompts read from input at hand are not flushed one by one";
+    EXPECT_EQ(uscita.scritture, 0) << "the prompts answered from input at hand wait in the buffer";
+    Scrivi("Scelta: ");
+    std::int32_t numero = 0;
+    EXPECT_FALSE(LeggiNumero(numero));
+    std::string prompt;
+    for (int k = 0; k < 10; ++k) {
+        prompt += "Scelta: ";
+    }
+    EXPECT_EQ(ingresso.vistoPrimaDiLeggere, prompt) << "all of it is out before the read that may wait";
+    EXPECT_EQ(uscita.scritture, 1);
     EXPECT_EQ(Chiudi(0), 0);
-    EXPECT_EQ(uscita.scritture, 2);
-    EXPECT_EQ(uscita.str().size(), 9 * 8U);
+    EXPECT_EQ(uscita.str(), prompt + "\n");
 }
 
 TEST(Console, PromptIsOutBeforeTheReadWaits)
@@ -244,7 +260,8 @@ TEST(Console, FailedWriteStopsTheDialogue)
     UscitaContata uscita(true);
     std::stringbuf ingresso("1\n2\n3\n", std::ios_base::in);
     Collega(&ingresso, &uscita);
-    Scrivi("Scelta: ");
+    const std::string pieno(1 << 16, 'x');
+    Scrivi(pieno.data(), pieno.size());
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero)) << "no read after output was lost";
     EXPECT_TRUE(Interrotta());
