@@ -90,7 +90,7 @@ FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz
 
 lint: $(BUILD)/CMakeCache.txt
 	clang-format --dry-run --Werror $(FORMATTED)
-	clang-tidy --quiet -p $(BUILD) $(LINTED)
+	clang-tidy --quiet -p $(BUILD) --extra-arg=-Wno-ignored-optimization-argument $(LINTED)
 	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc -Itests
 	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
 	    --std=c++17 --language=c++ --inline-suppr --suppress=missingIncludeSystem \

@@ -5,10 +5,41 @@
 
 #include "Console.h"
 
+namespace {
+
+constexpr int massimo = 30;
+
+// The word is taken eight characters at a time, in four parts. For each
+// length of word, which bytes of each part belong to it.
+struct Valide {
+    std::uint64_t parti[massimo + 1][4] = {};
+    constexpr Valide()
+    {
+        for (int dim = 0; dim <= massimo; ++dim) {
+            for (int c = 0; c < dim; ++c) {
+                parti[dim][c / 8] |= std::uint64_t{0xFF} << (8 * (c % 8));
+            }
+        }
+    }
+};
+constexpr Valide valide;
+
+// Eight characters as a number, the first in its lowest byte.
+std::uint64_t Parte(const char* testo)
+{
+    std::uint64_t parte = 0;
+    for (int i = 0; i < 8; ++i) {
+        parte |= std::uint64_t{static_cast<unsigned char>(testo[i])} << (8 * i);
+    }
+    return parte;
+}
+
+} // namespace
+
 void BinarioDecimale()
 {
-    constexpr std::int32_t massimo = 30;
-    char copia[massimo];
+    // Room for the word and the bytes after it that its four parts reach.
+    char copia[32] = {};
     std::int32_t decimale = 0;
 
     for (;;) {
@@ -23,20 +54,22 @@ void BinarioDecimale()
             Scrivi("\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n");
             continue;
         }
-        // Each character doubles the sum so far and adds its digit, so the
-        // first weighs 2^(dim - 1) and the last 1; at most 30 digits keep the
-        // sum below 2^30. Any character but 0 and 1 sets a bit above the
-        // lowest in `fuori`, and the word is refused.
+        // Each part, as a number, becomes the values of its digits, 0 or 1, by an exclusive or
+        // with '0' in every byte; any other character leaves a bit above the
+        // lowest in `fuori`, and the word is refused. A product then gathers
+        // the eight digits of a part into one byte, the first character in
+        // its highest bit, and the four bytes make the digits of the word,
+        // first character first, before the shift that drops the bytes past
+        // its end. So the first character weighs 2^(dim - 1), the last 1.
         std::uint32_t somma = 0;
-        std::uint32_t fuori = 0;
-        for (std::int32_t i = 0; i < dim; ++i) {
-            const std::uint32_t bit =
-                static_cast<unsigned char>(binario[i]) - static_cast<std::uint32_t>('0');
-            fuori |= bit;
-            somma = somma * 2 + bit;
+        std::uint64_t fuori = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::uint64_t cifre = (Parte(binario + 8 * k) ^ 0x3030303030303030U) & valide.parti[dim][k];
+            fuori |= cifre & 0xFEFEFEFEFEFEFEFEU;
+            somma = somma << 8 | static_cast<std::uint32_t>((cifre * 0x8040201008040201U) >> 56);
         }
-        if (fuori <= 1) {
-            decimale = static_cast<std::int32_t>(somma);
+        if (fuori == 0) {
+            decimale = static_cast<std::int32_t>(somma >> (32 - dim));
             break;
         }
         Scrivi("\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n");

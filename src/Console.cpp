@@ -18,21 +18,28 @@ constexpr int fine = -1;
 std::streambuf* sorgente = nullptr;
 std::streambuf* destinazione = nullptr;
 
-// The bytes at hand are followed by a mark, a NUL, which is neither white
-// space nor a digit: a scan for either stops there without checking the end.
-char ingresso[capienzaIngresso + 1];
+// The bytes at hand are ingresso[posizione, letti). A mark follows them, a
+// NUL, which is neither white space, nor a sign, nor a digit, nor above the
+// blank: a scan for any of these stops there without checking the end. The
+// room past the end lets 64 bytes be read from where any word starts.
+char ingresso[capienzaIngresso + 64] = {};
 std::size_t letti = 0;
 std::size_t posizione = 0;
 bool esaurito = false;
-bool troncata = false;
 
 char uscita[capienzaUscita];
 
-// The first failure of the input or the output, and the system's reason for
-// it (0 when it gave none). Once there is one, the dialogue cannot go on.
-enum class Guasto { nessuno, lettura, scrittura };
-Guasto guasto = Guasto::nessuno;
+// How the dialogue stands: going on; cut short by the end of the input; or
+// stopped by the first failure of the input or of the output, for which
+// `motivo` keeps the system's reason (0 when it gave none).
+enum class Andamento { aperto, finito, lettura, scrittura };
+Andamento andamento = Andamento::aperto;
 int motivo = 0;
+
+bool Fallito()
+{
+    return andamento == Andamento::lettura || andamento == Andamento::scrittura;
+}
 
 struct Spazi {
     bool tabella[256] = {};
@@ -87,16 +94,16 @@ int Ragione(int errnoVisto)
 
 // Records a failure; only the first one is told. No more input is read after
 // any failure, and no more output is tried after a failed write.
-void Guasta(Guasto quale, int perche)
+void Guasta(Andamento quale, int perche)
 {
-    if (guasto == Guasto::nessuno) {
-        guasto = quale;
+    if (!Fallito()) {
+        andamento = quale;
         motivo = perche;
     }
     esaurito = true;
     posizione = letti = 0;
     ingresso[0] = '\0';
-    if (quale == Guasto::scrittura) {
+    if (quale == Andamento::scrittura) {
         console::libero = console::limite = nullptr;
     }
 }
@@ -111,41 +118,44 @@ void Svuota()
     errno = 0;
     try {
         if (destinazione->sputn(uscita, quanti) != quanti || destinazione->pubsync() != 0) {
-            Guasta(Guasto::scrittura, errno);
+            Guasta(Andamento::scrittura, errno);
         }
     } catch (...) {
-        Guasta(Guasto::scrittura, Ragione(errno));
+        Guasta(Andamento::scrittura, Ragione(errno));
     }
 }
 
 bool Ricarica()
 {
+    Prepara();
     if (esaurito) {
         Svuota();
         return false;
     }
-    // The output stays in its buffer only while the input has bytes at hand,
-    // so that it goes out before any read that may have to wait: a prompt is
-    // on screen before its answer is awaited. Then sgetc waits only for what
-    // is at hand, and in_avail tells how much that is. The standard file
-    // buffers throw when the system fails a read.
+    // in_avail tells how many bytes can be taken without waiting, and those
+    // are taken at once. When there are none, the output goes out first, so
+    // that a prompt is on screen before its answer is awaited; then sgetc
+    // waits for what comes next. The standard file buffers throw when the
+    // system fails a read.
     errno = 0;
     try {
-        if (sorgente->in_avail() <= 0) {
+        std::streamsize pronti = sorgente->in_avail();
+        if (pronti <= 0) {
             Svuota();
             if (esaurito) {
                 return false;
             }
+            if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(),
+                                                         std::streambuf::traits_type::eof())) {
+                esaurito = true;
+                return false;
+            }
+            pronti = sorgente->in_avail();
         }
-        if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(), std::streambuf::traits_type::eof())) {
-            esaurito = true;
-            return false;
-        }
-        const auto pronti = std::clamp<std::streamsize>(sorgente->in_avail(), 1,
-                                                        static_cast<std::streamsize>(capienzaIngresso));
+        pronti = std::clamp<std::streamsize>(pronti, 1, static_cast<std::streamsize>(capienzaIngresso));
         letti = static_cast<std::size_t>(sorgente->sgetn(ingresso, pronti));
     } catch (...) {
-        Guasta(Guasto::lettura, Ragione(errno));
+        Guasta(Andamento::lettura, Ragione(errno));
         return false;
     }
     ingresso[letti] = '\0';
@@ -195,22 +205,83 @@ bool Parola(char c)
 // Returns whether something other than white space follows.
 bool SaltaSpazi()
 {
-    Prepara();
-    const char* p = ingresso + posizione;
-    while (Spazio(*p)) {
-        ++p;
-    }
-    posizione = static_cast<std::size_t>(p - ingresso);
-    if (posizione < letti) {
-        return true;
-    }
     Salta(Spazio);
     if (posizione == letti) {
-        troncata = true;
+        if (andamento == Andamento::aperto) {
+            andamento = Andamento::finito;
+        }
         return false;
     }
     return true;
 }
+
+// The ways of the reads that see a number or a word to its end across
+// refills, for those that reach the end of the bytes at hand. They stay out
+// of line, so that the common way of each read stays short.
+
+[[gnu::noinline]] bool LeggiNumeroOltre(std::int32_t& numero)
+{
+    if (!SaltaSpazi()) {
+        return false;
+    }
+    const int segno = Guarda();
+    const bool negativo = segno == '-';
+    if (segno == '-' || segno == '+') {
+        ++posizione;
+    }
+    const int prima = Guarda();
+    if (prima == fine || !Cifra(static_cast<char>(prima))) {
+        return false;
+    }
+    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
+    std::int64_t valore = 0;
+    Salta([&valore, estremo](char c) {
+        if (!Cifra(c)) {
+            return false;
+        }
+        valore = std::min(valore * 10 + (c - '0'), estremo);
+        return true;
+    });
+    if (Fallito()) {
+        return false;
+    }
+    numero = static_cast<std::int32_t>(negativo ? -valore : valore);
+    return true;
+}
+
+[[gnu::noinline]] const char* LeggiParolaOltre(char* parola, std::size_t capienza, std::size_t& lunghezza)
+{
+    if (!SaltaSpazi()) {
+        return nullptr;
+    }
+    std::size_t conta = 0;
+    do {
+        const char* const inizio = ingresso + posizione;
+        const std::size_t corsa = Corsa(Parola);
+        if (conta < capienza) {
+            std::memcpy(parola + conta, inizio, std::min(corsa, capienza - conta));
+        }
+        conta = std::min(conta + corsa, capienza + 1);
+    } while (posizione == letti && Ricarica());
+    if (Fallito()) {
+        return nullptr;
+    }
+    lunghezza = conta;
+    return parola;
+}
+
+// Each pair of decimal digits from 00 to 99.
+struct Coppie {
+    char cifre[200] = {};
+    constexpr Coppie()
+    {
+        for (std::size_t k = 0; k < 100; ++k) {
+            cifre[2 * k] = static_cast<char>('0' + k / 10);
+            cifre[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+    }
+};
+constexpr Coppie coppie;
 
 } // namespace
 
@@ -242,74 +313,41 @@ void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
     destinazione = uscitaNuova;
     letti = posizione = 0;
     ingresso[0] = '\0';
-    esaurito = troncata = false;
-    guasto = Guasto::nessuno;
+    esaurito = false;
+    andamento = Andamento::aperto;
     motivo = 0;
     console::libero = uscita;
     console::limite = uscita + capienzaUscita;
 }
 
-namespace {
-
-// A number that reaches the end of the bytes at hand: read across refills.
-bool LeggiNumeroOltre(std::int32_t& numero)
-{
-    const int segno = Guarda();
-    const bool negativo = segno == '-';
-    if (segno == '-' || segno == '+') {
-        ++posizione;
-    }
-    const int prima = Guarda();
-    if (prima == fine || !Cifra(static_cast<char>(prima))) {
-        return false;
-    }
-    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
-    std::int64_t valore = 0;
-    Salta([&valore, estremo](char c) {
-        if (!Cifra(c)) {
-            return false;
-        }
-        valore = std::min(valore * 10 + (c - '0'), estremo);
-        return true;
-    });
-    if (guasto != Guasto::nessuno) {
-        return false;
-    }
-    numero = static_cast<std::int32_t>(negativo ? -valore : valore);
-    return true;
-}
-
-} // namespace
-
 bool LeggiNumero(std::int32_t& numero)
 {
-    if (!SaltaSpazi()) {
-        return false;
-    }
-    // Nearly every number ends within the bytes at hand: it is read there in
-    // one plain pass, the mark after them stopping it. One that reaches their
-    // end, or runs past 19 digits, where the sum could wrap, is read again
-    // the long way.
+    // Nearly every number lies whole within the bytes at hand, after the
+    // white space before it: it is read there in one plain pass, which the
+    // mark after them stops. One that reaches their end, or runs past 19
+    // digits, where the sum could wrap, is read the long way.
     const char* p = ingresso + posizione;
-    const char* const fondo = ingresso + letti;
+    while (Spazio(*p)) {
+        ++p;
+    }
     const bool negativo = *p == '-';
     p += static_cast<int>(negativo || *p == '+');
     const char* const cifre = p;
-    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
     std::uint64_t valore = 0;
-    while (Cifra(*p)) {
-        valore = valore * 10 + static_cast<std::uint64_t>(*p - '0');
-        ++p;
+    for (auto cifra = static_cast<unsigned char>(*p - '0'); cifra <= 9;
+         cifra = static_cast<unsigned char>(*++p - '0')) {
+        valore = valore * 10 + cifra;
     }
     const auto quante = static_cast<std::size_t>(p - cifre);
-    if (p == fondo || quante > 19) {
+    if (p == ingresso + letti || quante > 19) {
         return LeggiNumeroOltre(numero);
     }
     posizione = static_cast<std::size_t>(p - ingresso);
     if (quante == 0) {
         return false;
     }
-    const auto limitato = static_cast<std::int64_t>(std::min(valore, static_cast<std::uint64_t>(estremo)));
+    const std::uint64_t estremo = negativo ? 2147483648U : 2147483647U;
+    const auto limitato = static_cast<std::int64_t>(std::min(valore, estremo));
     numero = static_cast<std::int32_t>(negativo ? -limitato : limitato);
     return true;
 }
@@ -317,36 +355,27 @@ bool LeggiNumero(std::int32_t& numero)
 const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
 {
     lunghezza = 0;
-    if (!SaltaSpazi()) {
-        return nullptr;
+    // A word that lies whole within the bytes at hand is handed over where it
+    // lies. Every byte above the blank belongs to a word, and the mark after
+    // the bytes at hand is not one of them; anything else goes the long way.
+    const char* p = ingresso + posizione;
+    while (Spazio(*p)) {
+        ++p;
     }
-    // A word that ends within the bytes at hand is handed over where it lies.
-    const char* const inizio = ingresso + posizione;
-    std::size_t conta = Corsa(Parola);
-    if (posizione < letti) {
-        lunghezza = std::min(conta, capienza + 1);
+    const char* const inizio = p;
+    while (static_cast<unsigned char>(*p) > ' ') {
+        ++p;
+    }
+    if (p < ingresso + letti && Spazio(*p)) {
+        posizione = static_cast<std::size_t>(p - ingresso);
+        lunghezza = std::min(static_cast<std::size_t>(p - inizio), capienza + 1);
         return inizio;
     }
-    std::memcpy(parola, inizio, std::min(conta, capienza));
-    conta = std::min(conta, capienza + 1);
-    while (posizione == letti && Ricarica()) {
-        const char* const seguito = ingresso + posizione;
-        const std::size_t corsa = Corsa(Parola);
-        if (conta < capienza) {
-            std::memcpy(parola + conta, seguito, std::min(corsa, capienza - conta));
-        }
-        conta = std::min(conta + corsa, capienza + 1);
-    }
-    if (guasto != Guasto::nessuno) {
-        return nullptr;
-    }
-    lunghezza = conta;
-    return parola;
+    return LeggiParolaOltre(parola, capienza, lunghezza);
 }
 
 void ScartaRiga()
 {
-    Prepara();
     // Mostly the line end is the very next character.
     if (posizione < letti && ingresso[posizione] == '\n') {
         ++posizione;
@@ -364,37 +393,42 @@ void ScartaRiga()
 
 void ScriviIntero(std::int32_t numero)
 {
-    char cifre[11];
-    std::size_t inizio = sizeof cifre;
+    // All ten digits, two at a time, then as many of the last as the value
+    // has, after its sign: the same steps for every value.
+    const bool negativo = numero < 0;
     std::uint32_t resto =
-        numero < 0 ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
-    do {
-        cifre[--inizio] = static_cast<char>('0' + resto % 10);
-        resto /= 10;
-    } while (resto != 0);
-    if (numero < 0) {
-        Scrivi("-");
+        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
+    std::uint32_t quante = 1;
+    for (std::uint32_t soglia = 10; soglia <= 1000000000U; soglia *= 10) {
+        quante += static_cast<std::uint32_t>(resto >= soglia);
     }
-    Scrivi(cifre + inizio, sizeof cifre - inizio);
+    char testo[32] = {};
+    for (std::size_t k = 16; k > 6; k -= 2) {
+        std::memcpy(testo + k - 2, coppie.cifre + std::size_t{2} * (resto % 100), 2);
+        resto /= 100;
+    }
+    const std::size_t inizio = 16 - quante - static_cast<std::size_t>(negativo);
+    testo[inizio] = negativo ? '-' : testo[inizio];
+    ScriviPrimi<16>(testo + inizio, 16 - inizio);
 }
 
 bool Interrotta()
 {
-    return troncata || guasto != Guasto::nessuno;
+    return andamento != Andamento::aperto;
 }
 
 int Chiudi(int stato)
 {
     Prepara();
-    if (troncata || guasto == Guasto::lettura) {
+    if (andamento == Andamento::finito || andamento == Andamento::lettura) {
         Scrivi("\n");
     }
     Svuota();
-    if (guasto == Guasto::nessuno) {
+    if (!Fallito()) {
         return stato;
     }
     // Standard error is the last place to tell; the status says it anyway.
-    const char* const cosa = guasto == Guasto::lettura ? "lettura" : "scrittura";
+    const char* const cosa = andamento == Andamento::lettura ? "lettura" : "scrittura";
     if (motivo != 0) {
         (void)std::fprintf(stderr, "travasio: errore di %s: %s\n", cosa, std::strerror(motivo));
     } else {

@@ -34,8 +34,9 @@ bool LeggiNumero(std::int32_t& numero);
 // space, which stays unread. `lunghezza` becomes the length of the word, or
 // `capienza` + 1 for any longer word. Returns where its first `capienza`
 // characters are: in the input itself, valid until the next read, when the
-// word lay whole there, else copied to `parola`. Returns null when no word
-// was there to read, or a read failed.
+// word lay whole there, else copied to `parola`. Either way `capienza` bytes,
+// up to 64, can be read there; those past the word mean nothing. Returns null
+// when no word was there to read, or a read failed.
 const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
 // Drops the input up to and including the next line end, or to its end.
@@ -66,6 +67,20 @@ template <std::size_t N>
 void Scrivi(const char (&testo)[N])
 {
     Scrivi(testo, N - 1);
+}
+
+// Writes the first `lunghezza` of the `N` characters at `testo`, at most N.
+// All N are copied, a copy of a size known when compiling; the buffer's end
+// does not move past the `lunghezza` written.
+template <std::size_t N>
+void ScriviPrimi(const char* testo, std::size_t lunghezza)
+{
+    if (N < static_cast<std::size_t>(console::limite - console::libero)) {
+        std::memcpy(console::libero, testo, N);
+        console::libero += lunghezza;
+    } else {
+        console::ScriviOltre(testo, lunghezza);
+    }
 }
 
 void ScriviIntero(std::int32_t numero);

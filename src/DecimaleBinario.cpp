@@ -49,17 +49,19 @@ void DecimaleBinario()
         }
     }
 
-    // The digits of the four bytes, the most significant byte first, then as
-    // many of the last as the value has: no leading zeros, and 0 for 0.
+    // The value moved up to the top of 32 bits, so that its digits come first,
+    // then the digits of its four bytes, the most significant byte first: as
+    // many digits as the value has, without leading zeros, and 0 for 0.
     const auto valore = static_cast<std::uint32_t>(decimale);
-    char binario[32];
-    for (int k = 0; k < 4; ++k) {
-        std::memcpy(binario + 8 * k, tabella.cifre[(valore >> (24 - 8 * k)) & 0xFFU], 8);
-    }
     const int byte = valore > 0xFFFFFFU ? 3 : valore > 0xFFFFU ? 2 : valore > 0xFFU ? 1 : 0;
     const int ampiezza = 8 * byte + tabella.ampiezza[valore >> (8 * byte)];
     const int cifre = ampiezza > 0 ? ampiezza : 1;
+    const std::uint32_t inCima = valore << (32 - cifre);
+    char binario[32];
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::memcpy(binario + 8 * k, tabella.cifre[(inCima >> (24 - 8 * k)) & 0xFFU], 8);
+    }
     Scrivi("\n** Il numero binario e': ");
-    Scrivi(binario + 32 - cifre, static_cast<std::size_t>(cifre));
+    ScriviPrimi<sizeof binario>(binario, static_cast<std::size_t>(cifre));
     Scrivi(" **\n\n");
 }
