@@ -270,6 +270,18 @@ bool SaltaSpazi()
     return parola;
 }
 
+[[gnu::noinline]] void ScartaRigaOltre()
+{
+    while (posizione < letti || Ricarica()) {
+        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
+        if (aCapo != nullptr) {
+            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
+            return;
+        }
+        posizione = letti;
+    }
+}
+
 // Each pair of decimal digits from 00 to 99.
 struct Coppie {
     char cifre[200] = {};
@@ -381,14 +393,7 @@ void ScartaRiga()
         ++posizione;
         return;
     }
-    while (posizione < letti || Ricarica()) {
-        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
-        if (aCapo != nullptr) {
-            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
-            return;
-        }
-        posizione = letti;
-    }
+    ScartaRigaOltre();
 }
 
 void ScriviIntero(std::int32_t numero)

@@ -55,9 +55,10 @@ void ScriviOltre(const char* testo, std::size_t lunghezza);
 
 inline void Scrivi(const char* testo, std::size_t lunghezza)
 {
-    if (lunghezza < static_cast<std::size_t>(console::limite - console::libero)) {
-        std::memcpy(console::libero, testo, lunghezza);
-        console::libero += lunghezza;
+    char* const libero = console::libero;
+    if (lunghezza < static_cast<std::size_t>(console::limite - libero)) {
+        std::memcpy(libero, testo, lunghezza);
+        console::libero = libero + lunghezza;
     } else {
         console::ScriviOltre(testo, lunghezza);
     }
@@ -75,9 +76,10 @@ void Scrivi(const char (&testo)[N])
 template <std::size_t N>
 void ScriviPrimi(const char* testo, std::size_t lunghezza)
 {
-    if (N < static_cast<std::size_t>(console::limite - console::libero)) {
-        std::memcpy(console::libero, testo, N);
-        console::libero += lunghezza;
+    char* const libero = console::libero;
+    if (N < static_cast<std::size_t>(console::limite - libero)) {
+        std::memcpy(libero, testo, N);
+        console::libero = libero + lunghezza;
     } else {
         console::ScriviOltre(testo, lunghezza);
     }

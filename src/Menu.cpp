@@ -4,10 +4,11 @@
 
 std::int32_t Menu()
 {
+    // The three menu lines and the prompt, in one write.
     Scrivi("1) Conversione decimale -> binario\n"
            "2) Conversione binario -> decimale\n"
-           "0) Esci\n");
-    Scrivi("Scelta: ");
+           "0) Esci\n"
+           "Scelta: ");
     std::int32_t s = 0;
     if (!LeggiNumero(s)) {
         s = -1;
