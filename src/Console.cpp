@@ -398,22 +398,20 @@ void ScartaRiga()
 
 void ScriviIntero(std::int32_t numero)
 {
-    // All ten digits, two at a time, then as many of the last as the value
-    // has, after its sign: the same steps for every value.
     const bool negativo = numero < 0;
-    std::uint32_t resto =
-        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
-    std::uint32_t quante = 1;
-    for (std::uint32_t soglia = 10; soglia <= 1000000000U; soglia *= 10) {
-        quante += static_cast<std::uint32_t>(resto >= soglia);
-    }
+    std::uint32_t resto = negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
     char testo[32] = {};
-    for (std::size_t k = 16; k > 6; k -= 2) {
-        std::memcpy(testo + k - 2, coppie.cifre + std::size_t{2} * (resto % 100), 2);
+    std::size_t inizio = 16;
+    while (resto >= 100) {
+        inizio -= 2;
+        std::memcpy(testo + inizio, coppie.cifre + std::size_t{2} * (resto % 100), 2);
         resto /= 100;
     }
-    const std::size_t inizio = 16 - quante - static_cast<std::size_t>(negativo);
-    testo[inizio] = negativo ? '-' : testo[inizio];
+    inizio -= 2;
+    std::memcpy(testo + inizio, coppie.cifre + std::size_t{2} * resto, 2);
+    inizio += static_cast<std::size_t>(resto < 10);
+    testo[inizio - 1] = '-';
+    inizio -= static_cast<std::size_t>(negativo);
     ScriviPrimi<16>(testo + inizio, 16 - inizio);
 }
 
