@@ -370,13 +370,30 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     // A word that lies whole within the bytes at hand is handed over where it
     // lies. Every byte above the blank belongs to a word, and the mark after
     // the bytes at hand is not one of them; anything else goes the long way.
+    //
+    // The word is scanned eight bytes at a time, the first in the lowest byte
+    // of `otto`. Taking 0x21 from every byte sets the top bit of each byte at
+    // or below the blank, and `& ~otto` keeps it only where the byte itself
+    // is below 128. A borrow runs only upward, from such a byte, so the
+    // lowest bit set in `fermi` is exactly the first byte at or below the
+    // blank. Its bit alone, 2^(8i + 7), shifted down to 2^(8i) and
+    // multiplied by the bytes 7, 6, ..., 0, brings i to the top byte.
     const char* p = ingresso + posizione;
     while (Spazio(*p)) {
         ++p;
     }
     const char* const inizio = p;
-    while (static_cast<unsigned char>(*p) > ' ') {
-        ++p;
+    for (;;) {
+        std::uint64_t otto = 0;
+        for (int i = 0; i < 8; ++i) {
+            otto |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        }
+        const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
+        if (fermi != 0) {
+            p += (((fermi & (0 - fermi)) >> 7) * 0x0001020304050607U) >> 56;
+            break;
+        }
+        p += 8;
     }
     if (p < ingresso + letti && Spazio(*p)) {
         posizione = static_cast<std::size_t>(p - ingresso);
@@ -399,7 +416,8 @@ void ScartaRiga()
 void ScriviIntero(std::int32_t numero)
 {
     const bool negativo = numero < 0;
-    std::uint32_t resto = negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
+    std::uint32_t resto =
+        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
     char testo[32] = {};
     std::size_t inizio = 16;
     while (resto >= 100) {
