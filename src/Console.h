@@ -11,8 +11,8 @@
 // Input and output pass through buffers of fixed size. Output is flushed when
 // its buffer is full, before a read that may have to wait for the user, and
 // at the end: a prompt is always on screen before the program waits, and a
-// long piped session costs one write per refill of the input, not one per
-// prompt. The end of the input is final: once seen, it is never read past.
+// long piped session costs one write per full buffer, not one per prompt.
+// The end of the input is final: once seen, it is never read past.
 //
 // Once a read or a write has failed, every later read finds nothing, so the
 // dialogue winds down at once; after a failed write, every later write is

@@ -49,9 +49,11 @@ void DecimaleBinario()
         }
     }
 
-    // The value moved up to the top of 32 bits, so that its digits come first,
-    // then the digits of its four bytes, the most significant byte first: as
-    // many digits as the value has, without leading zeros, and 0 for 0.
+    // As many digits as the value has bits, from its highest byte that is not
+    // zero and the width of that byte; 0 still has one. Moved up to the top
+    // of 32 bits, the value has its first digit first; its four bytes, the
+    // highest first, then give eight digits each from the table, and the
+    // first `cifre` go out: no leading zeros.
     const auto valore = static_cast<std::uint32_t>(decimale);
     const int byte = valore > 0xFFFFFFU ? 3 : valore > 0xFFFFU ? 2 : valore > 0xFFU ? 1 : 0;
     const int ampiezza = 8 * byte + tabella.ampiezza[valore >> (8 * byte)];
