@@ -5,8 +5,11 @@
 // wrote, whether the input ran out on it, and the word it left unread.
 
 #include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Console.h"
 #include "Flussi.h"
@@ -17,12 +20,23 @@ struct Esito {
     std::string resto;
 };
 
+// `inCorsa` runs the piece amid the input, after a number was read from the
+// same bytes at hand, as every read but the first of a dialogue is run; else
+// it runs at the very start, where the first read must fetch its bytes.
 template <typename Passo>
-Esito Esegui(const std::string& ingresso, Passo passo)
+Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false)
 {
-    std::stringbuf sorgente(ingresso, std::ios_base::in);
+    std::stringbuf sorgente(inCorsa ? "0 " + ingresso : ingresso, std::ios_base::in);
     Raccolta destinazione;
     Collega(&sorgente, &destinazione);
+    if (inCorsa) {
+        std::int32_t primo = -1;
+        if (!LeggiNumero(primo) || primo != 0) {
+            Esito guasto;
+            guasto.uscita = "the number before the piece was not read";
+            return guasto;
+        }
+    }
     passo();
     Esito esito;
     esito.interrotta = Interrotta();
@@ -44,6 +58,25 @@ Esito Esegui(const std::string& ingresso, Passo passo)
         esito.uscita.pop_back();
     }
     return esito;
+}
+
+// Each case twice: first with its piece at the start of the input, then
+// with it amid the input, the other way the reads take.
+template <typename Caso, std::size_t N>
+std::vector<std::pair<Caso, bool>> InDueModi(const Caso (&casi)[N])
+{
+    std::vector<std::pair<Caso, bool>> coppie;
+    for (const bool inCorsa : {false, true}) {
+        for (const Caso& c : casi) {
+            coppie.emplace_back(c, inCorsa);
+        }
+    }
+    return coppie;
+}
+
+inline const char* Modo(bool inCorsa)
+{
+    return inCorsa ? " (amid the input)" : " (at its start)";
 }
 
 #endif

@@ -61,16 +61,17 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"", false, 0, true, ""},
         {" \r\n\n\t", false, 0, true, ""},
     };
-    for (const Caso& c : casi) {
+    for (const auto& [c, inCorsa] : InDueModi(casi)) {
         bool letto = false;
         std::int32_t numero = 0;
-        const Esito e = Esegui(c.ingresso, [&] { letto = LeggiNumero(numero); });
-        EXPECT_EQ(letto, c.letto) << "ingresso=" << c.ingresso;
+        const Esito e = Esegui(
+            c.ingresso, [&] { letto = LeggiNumero(numero); }, inCorsa);
+        EXPECT_EQ(letto, c.letto) << "ingresso=" << c.ingresso << Modo(inCorsa);
         if (c.letto) {
-            EXPECT_EQ(numero, c.numero) << "ingresso=" << c.ingresso;
+            EXPECT_EQ(numero, c.numero) << "ingresso=" << c.ingresso << Modo(inCorsa);
         }
-        EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso;
-        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso << Modo(inCorsa);
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso << Modo(inCorsa);
     }
 }
 
@@ -88,20 +89,23 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
         {"12345 x", 5, "1234", "x"},     {std::string(100000, '1') + "\n7", 5, "1111", "7"},
         {"1\0\xff"s, 3, "1\0\xff"s, ""},
     };
-    for (const Caso& c : casi) {
+    for (const auto& [c, inCorsa] : InDueModi(casi)) {
         char parola[4];
         std::size_t lunghezza = 0;
         bool letta = false;
         std::string tenuta;
         // What is kept may lie in the input, and is taken before the next read.
-        const Esito e = Esegui(c.ingresso, [&] {
-            const char* const dove = LeggiParola(parola, sizeof parola, lunghezza);
-            letta = dove != nullptr;
-            if (letta) {
-                tenuta.assign(dove, std::min(lunghezza, sizeof parola));
-            }
-        });
-        const std::string prova = c.ingresso.substr(0, 40);
+        const Esito e = Esegui(
+            c.ingresso,
+            [&] {
+                const char* const dove = LeggiParola(parola, sizeof parola, lunghezza);
+                letta = dove != nullptr;
+                if (letta) {
+                    tenuta.assign(dove, std::min(lunghezza, sizeof parola));
+                }
+            },
+            inCorsa);
+        const std::string prova = c.ingresso.substr(0, 40) + Modo(inCorsa);
         EXPECT_TRUE(letta) << "ingresso=" << prova;
         EXPECT_EQ(lunghezza, c.lunghezza) << "ingresso=" << prova;
         EXPECT_EQ(tenuta, c.tenuta.substr(0, 4)) << "ingresso=" << prova;
@@ -111,16 +115,17 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
 
 TEST(LeggiParola, FindsNothingAtTheEnd)
 {
-    for (const std::string ingresso : {"", "  \n\r\n"}) {
+    const std::string casi[] = {"", "  \n\r\n"};
+    for (const auto& [ingresso, inCorsa] : InDueModi(casi)) {
         char parola[4];
         std::size_t lunghezza = 9;
         bool letta = true;
-        const Esito e =
-            Esegui(ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza) != nullptr; });
-        EXPECT_FALSE(letta);
-        EXPECT_EQ(lunghezza, 0U);
-        EXPECT_TRUE(e.interrotta);
-        EXPECT_EQ(e.uscita, "\n") << "a read cut short ends the line";
+        const Esito e = Esegui(
+            ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza) != nullptr; }, inCorsa);
+        EXPECT_FALSE(letta) << Modo(inCorsa);
+        EXPECT_EQ(lunghezza, 0U) << Modo(inCorsa);
+        EXPECT_TRUE(e.interrotta) << Modo(inCorsa);
+        EXPECT_EQ(e.uscita, "\n") << "a read cut short ends the line" << Modo(inCorsa);
     }
 }
 
@@ -135,9 +140,10 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
         {"abc\r\n\n x", "x"}, {std::string(200000, 'z') + "\nfine", "fine"},
         {"abc", ""},          {"", ""},
     };
-    for (const Caso& c : casi) {
-        const Esito e = Esegui(c.ingresso, [] { ScartaRiga(); });
-        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40);
+    for (const auto& [c, inCorsa] : InDueModi(casi)) {
+        const Esito e = Esegui(
+            c.ingresso, [] { ScartaRiga(); }, inCorsa);
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40) << Modo(inCorsa);
     }
 }
 

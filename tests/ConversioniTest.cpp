@@ -19,11 +19,13 @@ struct Caso {
 
 void Verifica(void (*conversione)(), const Caso& c)
 {
-    const Esito e = Esegui(c.ingresso, conversione);
-    const std::string prova = c.ingresso.substr(0, 40);
-    EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
-    EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
-    EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
+    for (const bool inCorsa : {false, true}) {
+        const Esito e = Esegui(c.ingresso, conversione, inCorsa);
+        const std::string prova = c.ingresso.substr(0, 40) + Modo(inCorsa);
+        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
+        EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
+    }
 }
 
 TEST(DecimaleBinario, ConvertsTheWholeRange)
@@ -140,10 +142,10 @@ TEST(Conversioni, StopWhenTheInputEnds)
         {BinarioDecimale, std::string(40, '1'), b + erroreLunghezza + b + "\n"},
         {BinarioDecimale, "2 \n", b + erroreCifre + b + "\n"},
     };
-    for (const Fine& c : casi) {
-        const Esito e = Esegui(c.ingresso, c.conversione);
-        EXPECT_TRUE(e.interrotta) << "ingresso=" << c.ingresso;
-        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << c.ingresso;
+    for (const auto& [c, inCorsa] : InDueModi(casi)) {
+        const Esito e = Esegui(c.ingresso, c.conversione, inCorsa);
+        EXPECT_TRUE(e.interrotta) << "ingresso=" << c.ingresso << Modo(inCorsa);
+        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << c.ingresso << Modo(inCorsa);
     }
 }
 
@@ -171,11 +173,12 @@ TEST(Menu, ReturnsTheNumberAsRead)
         {"abc\n", -1},
         {"+\n", -1},
     };
-    for (const CasoMenu& c : casi) {
+    for (const auto& [c, inCorsa] : InDueModi(casi)) {
         std::int32_t scelta = 99;
-        const Esito e = Esegui(c.ingresso, [&] { scelta = Menu(); });
-        EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso;
-        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso;
+        const Esito e = Esegui(
+            c.ingresso, [&] { scelta = Menu(); }, inCorsa);
+        EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso << Modo(inCorsa);
+        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Modo(inCorsa);
     }
 }
 

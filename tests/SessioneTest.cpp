@@ -72,6 +72,10 @@ TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
          m + errata + m + d + RisultatoBinario("111") + m + errata + m + "\n", 0},
         {"1\nabc def\n-\n+ 1\n4\n0\n", m + d + d + d + d + RisultatoBinario("100") + m, 0},
         {"1\n12abc\n\n\n0\n", m + d + RisultatoBinario("1100") + m + errata + m, 0},
+        {"1\n5:\n1\n9/\n2\n1: 1/ 10\n0\n",
+         m + d + RisultatoBinario("101") + m + errata + m + d + RisultatoBinario("1001") + m + errata + m +
+             b + erroreCifre + b + erroreCifre + b + RisultatoDecimale("2") + m,
+         0},
         {"1\r\n10\r\n2\r\n110\r\n",
          m + d + RisultatoBinario("1010") + m + b + RisultatoDecimale("6") + m + "\n", 0},
         {"1\n-", m + d + d + "\n", 1},
