@@ -63,7 +63,7 @@ windows:
 # up for all of it (one left from setting up the prefix would quit under it).
 define con_wine
 	@[ -d $(WINE_PREFIX) ] || WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineboot -i > /dev/null 2>&1
-	-@WINEPREFIX=$(WINE_PREFIX) wineserver -k > /dev/null 2>&1
+	@WINEPREFIX=$(WINE_PREFIX) wineserver -k > /dev/null 2>&1 || true
 	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineserver -p
 	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all $(1) || status=$$?; \
 	    WINEPREFIX=$(WINE_PREFIX) wineserver -k; exit $$status
