@@ -53,36 +53,37 @@ void ScriviOltre(const char* testo, std::size_t lunghezza);
 
 } // namespace console
 
-inline void Scrivi(const char* testo, std::size_t lunghezza)
+// Copies `copiati` bytes from `testo` into the free room, of which the first
+// `lunghezza`, at most `copiati`, are written; a copy whose size is known when
+// compiling becomes a few moves.
+inline void Riponi(const char* testo, std::size_t copiati, std::size_t lunghezza)
 {
     char* const libero = console::libero;
-    if (lunghezza < static_cast<std::size_t>(console::limite - libero)) {
-        std::memcpy(libero, testo, lunghezza);
+    if (copiati < static_cast<std::size_t>(console::limite - libero)) {
+        std::memcpy(libero, testo, copiati);
         console::libero = libero + lunghezza;
     } else {
         console::ScriviOltre(testo, lunghezza);
     }
+}
+
+inline void Scrivi(const char* testo, std::size_t lunghezza)
+{
+    Riponi(testo, lunghezza, lunghezza);
 }
 
 template <std::size_t N>
 void Scrivi(const char (&testo)[N])
 {
-    Scrivi(testo, N - 1);
+    Riponi(testo, N - 1, N - 1);
 }
 
-// Writes the first `lunghezza` of the `N` characters at `testo`, at most N.
-// All N are copied, a copy of a size known when compiling; the buffer's end
-// does not move past the `lunghezza` written.
+// Writes the first `lunghezza` of the `N` characters at `testo`, all of which
+// can be read.
 template <std::size_t N>
 void ScriviPrimi(const char* testo, std::size_t lunghezza)
 {
-    char* const libero = console::libero;
-    if (N < static_cast<std::size_t>(console::limite - libero)) {
-        std::memcpy(libero, testo, N);
-        console::libero = libero + lunghezza;
-    } else {
-        console::ScriviOltre(testo, lunghezza);
-    }
+    Riponi(testo, N, lunghezza);
 }
 
 void ScriviIntero(std::int32_t numero);

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "Attesa.h"
 #include "Testi.h"
 
 namespace {
@@ -253,27 +254,7 @@ public:
     }
 
     // Reads the output until it ends with `fine`, for at most ten seconds.
-    bool Attendi(const std::string& fine)
-    {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (visto.size() < fine.size() ||
-               visto.compare(visto.size() - fine.size(), fine.size(), fine) != 0) {
-            const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
-                limite - std::chrono::steady_clock::now());
-            pollfd attesa{leggi_, POLLIN, 0};
-            if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
-                return false;
-            }
-            char pezzo[4096];
-            const ssize_t n = read(leggi_, pezzo, sizeof pezzo);
-            // A program that runs on writing fills no more than this.
-            if (n <= 0 || visto.size() > (1U << 20)) {
-                return false;
-            }
-            visto.append(pezzo, static_cast<std::size_t>(n));
-        }
-        return true;
-    }
+    bool Attendi(const std::string& fine) { return AttendiFine(leggi_, fine, visto, false); }
 
     int Stato()
     {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Attesa.h"
+
 namespace {
 
 std::string Programma()
@@ -59,34 +61,7 @@ protected:
     }
 
     // Reads the screen until it ends with `fine`, for at most ten seconds.
-    bool Attendi(const std::string& fine)
-    {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (schermo_.size() < fine.size() ||
-               schermo_.compare(schermo_.size() - fine.size(), fine.size(), fine) != 0) {
-            const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
-                limite - std::chrono::steady_clock::now());
-            if (resto.count() <= 0) {
-                return false;
-            }
-            pollfd attesa{padrone_, POLLIN, 0};
-            if (poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
-                return false;
-            }
-            char pezzo[4096];
-            const ssize_t n = read(padrone_, pezzo, sizeof pezzo);
-            // A program that runs on writing fills no more than this.
-            if (n <= 0 || schermo_.size() > (1U << 20)) {
-                return false;
-            }
-            for (ssize_t k = 0; k < n; ++k) {
-                if (pezzo[k] != '\r') {
-                    schermo_ += pezzo[k];
-                }
-            }
-        }
-        return true;
-    }
+    bool Attendi(const std::string& fine) { return AttendiFine(padrone_, fine, schermo_, true); }
 
     void Digita(const std::string& testo)
     {
