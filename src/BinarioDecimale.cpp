@@ -24,16 +24,6 @@ struct Valide {
 };
 constexpr Valide valide;
 
-// Eight characters as a number, the first in its lowest byte.
-std::uint64_t Parte(const char* testo)
-{
-    std::uint64_t parte = 0;
-    for (int i = 0; i < 8; ++i) {
-        parte |= std::uint64_t{static_cast<unsigned char>(testo[i])} << (8 * i);
-    }
-    return parte;
-}
-
 } // namespace
 
 void BinarioDecimale()
@@ -64,7 +54,8 @@ void BinarioDecimale()
         std::uint32_t somma = 0;
         std::uint64_t fuori = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            const std::uint64_t cifre = (Parte(binario + 8 * k) ^ 0x3030303030303030U) & valide.parti[dim][k];
+            const std::uint64_t cifre =
+                (OttoByte(binario + 8 * k) ^ 0x3030303030303030U) & valide.parti[dim][k];
             fuori |= cifre & 0xFEFEFEFEFEFEFEFEU;
             somma = somma << 8 | static_cast<std::uint32_t>((cifre * 0x8040201008040201U) >> 56);
         }

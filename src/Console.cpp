@@ -202,6 +202,17 @@ bool Parola(char c)
     return !Spazio(c);
 }
 
+// Where the white space from the next byte on ends, within the bytes at
+// hand: at the mark after them, if it reaches them.
+const char* DopoSpazi()
+{
+    const char* p = ingresso + posizione;
+    while (Spazio(*p)) {
+        ++p;
+    }
+    return p;
+}
+
 // Returns whether something other than white space follows.
 bool SaltaSpazi()
 {
@@ -338,10 +349,7 @@ bool LeggiNumero(std::int32_t& numero)
     // white space before it: it is read there in one plain pass, which the
     // mark after them stops. One that reaches their end, or runs past 19
     // digits, where the sum could wrap, is read the long way.
-    const char* p = ingresso + posizione;
-    while (Spazio(*p)) {
-        ++p;
-    }
+    const char* p = DopoSpazi();
     const bool negativo = *p == '-';
     p += static_cast<int>(negativo || *p == '+');
     const char* const cifre = p;
@@ -378,16 +386,10 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     // lowest bit set in `fermi` is exactly the first byte at or below the
     // blank. Its bit alone, 2^(8i + 7), shifted down to 2^(8i) and
     // multiplied by the bytes 7, 6, ..., 0, brings i to the top byte.
-    const char* p = ingresso + posizione;
-    while (Spazio(*p)) {
-        ++p;
-    }
+    const char* p = DopoSpazi();
     const char* const inizio = p;
     for (;;) {
-        std::uint64_t otto = 0;
-        for (int i = 0; i < 8; ++i) {
-            otto |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-        }
+        const std::uint64_t otto = OttoByte(p);
         const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
         if (fermi != 0) {
             p += (((fermi & (0 - fermi)) >> 7) * 0x0001020304050607U) >> 56;

@@ -88,6 +88,17 @@ void ScriviPrimi(const char* testo, std::size_t lunghezza)
 
 void ScriviIntero(std::int32_t numero);
 
+// Eight bytes from `testo` as one number, the first in its lowest byte,
+// whatever the machine's byte order; a single load where that is the order.
+inline std::uint64_t OttoByte(const char* testo)
+{
+    std::uint64_t otto = 0;
+    for (int i = 0; i < 8; ++i) {
+        otto |= std::uint64_t{static_cast<unsigned char>(testo[i])} << (8 * i);
+    }
+    return otto;
+}
+
 // True once a read found the end of the input before anything but white
 // space, or a read or a write failed: the dialogue cannot go on.
 bool Interrotta();
