@@ -53,18 +53,27 @@ private:
     std::size_t fatti_ = 0;
 };
 
-// Collects the output, up to a bound far beyond any dialogue under test: a
-// fault that loops on writing then fails its write, and the test, instead of
-// taking all memory.
+// Collects the output up to `regge` bytes, then fails the write that would
+// go past them, as a full disk does, or throws as a file buffer may. The
+// bound by default lies far beyond any dialogue under test: a fault that
+// loops on writing then fails its write, and the test, instead of taking all
+// memory.
 class Raccolta : public std::stringbuf {
 public:
-    Raccolta() : std::stringbuf(std::ios_base::out) {}
+    explicit Raccolta(std::size_t regge = std::size_t{64} << 20, bool lancia = false)
+        : std::stringbuf(std::ios_base::out), regge_(regge), lancia_(lancia)
+    {
+    }
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        if (n > 0 && static_cast<std::size_t>(n) > limite - presi_) {
-            errno = EFBIG;
+        if (n > 0 && static_cast<std::size_t>(n) > regge_ - presi_) {
+            errno = ENOSPC;
+            if (lancia_) {
+                throw std::ios_base::failure("write failed",
+                                             std::error_code(ENOSPC, std::generic_category()));
+            }
             return 0;
         }
         presi_ += static_cast<std::size_t>(n);
@@ -72,7 +81,8 @@ protected:
     }
 
 private:
-    static constexpr std::size_t limite = std::size_t{64} << 20;
+    std::size_t regge_;
+    bool lancia_;
     std::size_t presi_ = 0;
 };
 

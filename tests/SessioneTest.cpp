@@ -6,10 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <ios>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 #include "Console.h"
 #include "Flussi.h"
@@ -167,33 +165,6 @@ TEST(Sessione, FailedReadStopsTheDialogueAtOnce)
     }
 }
 
-// Takes what is written until it has taken `regge` bytes, then fails, as a
-// full disk does, or throws.
-class UscitaFragile : public std::stringbuf {
-public:
-    UscitaFragile(std::size_t regge, bool lancia)
-        : std::stringbuf(std::ios_base::out), regge_(regge), lancia_(lancia)
-    {
-    }
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        if (str().size() + static_cast<std::size_t>(n) <= regge_) {
-            return std::stringbuf::xsputn(s, n);
-        }
-        errno = ENOSPC;
-        if (lancia_) {
-            throw std::ios_base::failure("write failed", std::error_code(ENOSPC, std::generic_category()));
-        }
-        return 0;
-    }
-
-private:
-    std::size_t regge_;
-    bool lancia_;
-};
-
 TEST(Sessione, TheFirstFailureIsTheOneTold)
 {
     const std::string erroreScrittura =
@@ -216,7 +187,7 @@ TEST(Sessione, TheFirstFailureIsTheOneTold)
     };
     for (const Caso& c : casi) {
         Goccia sorgente("1\n10\n0\n", 1, c.guastaDopo);
-        UscitaFragile destinazione(c.regge, c.lancia);
+        Raccolta destinazione(c.regge, c.lancia);
         const Sessione s = Conversa(sorgente, destinazione);
         EXPECT_EQ(s.stato, 2) << "regge=" << c.regge << " lancia=" << c.lancia;
         EXPECT_EQ(s.errori, c.errori) << "regge=" << c.regge << " lancia=" << c.lancia;
