@@ -23,12 +23,15 @@ struct Esito {
 // `inCorsa` runs the piece amid the input, after a number was read from the
 // same bytes at hand, as every read but the first of a dialogue is run; else
 // it runs at the very start, where the first read must fetch its bytes.
+// `pezzo`, when not 0, hands the input over that many bytes at a time.
 template <typename Passo>
-Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false)
+Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std::size_t pezzo = 0)
 {
-    std::stringbuf sorgente(inCorsa ? "0 " + ingresso : ingresso, std::ios_base::in);
+    const std::string testo = inCorsa ? "0 " + ingresso : ingresso;
+    std::stringbuf intero(testo, std::ios_base::in);
+    Goccia goccia(testo, pezzo == 0 ? 1 : pezzo);
     Raccolta destinazione;
-    Collega(&sorgente, &destinazione);
+    Collega(pezzo == 0 ? static_cast<std::streambuf*>(&intero) : &goccia, &destinazione);
     if (inCorsa) {
         std::int32_t primo = -1;
         if (!LeggiNumero(primo) || primo != 0) {
@@ -77,6 +80,15 @@ std::vector<std::pair<Caso, bool>> InDueModi(const Caso (&casi)[N])
 inline const char* Modo(bool inCorsa)
 {
     return inCorsa ? " (amid the input)" : " (at its start)";
+}
+
+// The sizes of piece that the tables hand their input over in, besides
+// whole: one byte, a few, and either side of an eight-byte step.
+inline constexpr std::size_t pezzi[] = {1, 2, 3, 7, 8, 9};
+
+inline std::string Pezzi(std::size_t pezzo)
+{
+    return pezzo == 0 ? "" : " in pieces of " + std::to_string(pezzo);
 }
 
 #endif

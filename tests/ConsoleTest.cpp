@@ -40,6 +40,13 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"2147483648", true, 2147483647, false, ""},
         {"4294967297", true, 2147483647, false, ""},
         {"99999999999999999999999999999999 1", true, 2147483647, false, "1"},
+        // Nineteen digits are summed in place; from twenty on, where the sum
+        // could wrap, they go the long way: 2^64 + 5 must not read as 5.
+        {"0000000000000000005 x", true, 5, false, "x"},
+        {"00000000000000000005 x", true, 5, false, "x"},
+        {"9999999999999999999 x", true, 2147483647, false, "x"},
+        {"18446744073709551621 x", true, 2147483647, false, "x"},
+        {"-18446744073709551621 x", true, INT32_MIN, false, "x"},
         {"-2147483648", true, INT32_MIN, false, ""},
         {"-2147483649", true, INT32_MIN, false, ""},
         {"-4294967306", true, INT32_MIN, false, ""},
@@ -84,10 +91,21 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
         std::string resto;
     };
     const Caso casi[] = {
-        {"101", 3, "101", ""},           {"\r\n  101 0", 3, "101", "0"},
-        {"ab\tcd", 2, "ab", "cd"},       {"1234\n", 4, "1234", ""},
-        {"12345 x", 5, "1234", "x"},     {std::string(100000, '1') + "\n7", 5, "1111", "7"},
+        {"101", 3, "101", ""},
+        {"\r\n  101 0", 3, "101", "0"},
+        {"ab\tcd", 2, "ab", "cd"},
+        {"1234\n", 4, "1234", ""},
+        {"12345 x", 5, "1234", "x"},
+        {std::string(100000, '1') + "\n7", 5, "1111", "7"},
         {"1\0\xff"s, 3, "1\0\xff"s, ""},
+        {"ab\x01"
+         "c d",
+         4,
+         "ab\x01"
+         "c",
+         "d"},
+        {"!\x7f\x80\xa0\xa1\xff~ x", 5, "!\x7f\x80\xa0", "x"},
+        {"\x1f\x21\x20x", 2, "\x1f!", "x"},
     };
     for (const auto& [c, inCorsa] : InDueModi(casi)) {
         char parola[4];
@@ -136,9 +154,19 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
         std::string resto;
     };
     const Caso casi[] = {
-        {"abc\ndef", "def"},  {"\nabc", "abc"},
-        {"abc\r\n\n x", "x"}, {std::string(200000, 'z') + "\nfine", "fine"},
-        {"abc", ""},          {"", ""},
+        {"abc\ndef", "def"},
+        {"\nabc", "abc"},
+        {"abc\r\n\n x", "x"},
+        {std::string(200000, 'z') + "\nfine", "fine"},
+        {"abc", ""},
+        {"", ""},
+        // Bytes at or just above the line end that are not it.
+        {"\tx\nabc", "abc"},
+        {"\x01x\nabc", "abc"},
+        {"\0x\nabc"s, "abc"},
+        {"\vx\nabc", "abc"},
+        {"\rx\nabc", "abc"},
+        {" \nabc", "abc"},
     };
     for (const auto& [c, inCorsa] : InDueModi(casi)) {
         const Esito e = Esegui(
@@ -177,11 +205,18 @@ TEST(ScriviIntero, WritesSignedDecimal)
 
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
-    // The output buffer holds 64 KiB: each write starts a few bytes before its
-    // end, or right on it, or just after it.
+    // The output buffer holds 64 KiB. A text, a number, which copies 16
+    // bytes to write 11, and binary digits, which copy 32 to write 30, follow
+    // one another; each of them starts at every place from a few bytes more
+    // than it copies before the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
     const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
-    for (std::size_t prima = capienza - testo.size() - 2; prima <= capienza + 2; ++prima) {
+    char cifre[32];
+    for (std::size_t k = 0; k < sizeof cifre; ++k) {
+        cifre[k] = static_cast<char>(k < 30 ? '0' + (k * 7 % 3 == 0) : '#');
+    }
+    const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!";
+    for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
             riempito[k] = static_cast<char>('a' + k % 26);
@@ -190,10 +225,11 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             Scrivi(riempito.data(), riempito.size());
             Scrivi(testo.data(), testo.size());
             ScriviIntero(-2147483647);
+            ScriviPrimi<sizeof cifre>(cifre, 30);
             Scrivi("!");
         });
-        ASSERT_EQ(e.uscita.size(), prima + testo.size() + 12) << "prima=" << prima;
-        EXPECT_EQ(Differenza(e.uscita, riempito + testo + "-2147483647!"), "") << "prima=" << prima;
+        ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
+        EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
     }
 }
 

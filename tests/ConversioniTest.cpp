@@ -17,14 +17,19 @@ struct Caso {
     std::string resto;
 };
 
+// Runs the case at the start of the input and amid it, each with the input
+// whole and in pieces.
 void Verifica(void (*conversione)(), const Caso& c)
 {
     for (const bool inCorsa : {false, true}) {
-        const Esito e = Esegui(c.ingresso, conversione, inCorsa);
-        const std::string prova = c.ingresso.substr(0, 40) + Modo(inCorsa);
-        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
-        EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
-        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
+        for (std::size_t pezzo = 0; pezzo <= std::size(pezzi); ++pezzo) {
+            const std::size_t passo = pezzo == 0 ? 0 : pezzi[pezzo - 1];
+            const Esito e = Esegui(c.ingresso, conversione, inCorsa, passo);
+            const std::string prova = c.ingresso.substr(0, 40) + Modo(inCorsa) + Pezzi(passo);
+            EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
+            EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
+            EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
+        }
     }
 }
 
@@ -37,6 +42,16 @@ TEST(DecimaleBinario, ConvertsTheWholeRange)
         {"2\n", p + RisultatoBinario("10"), ""},
         {"10\n", p + RisultatoBinario("1010"), ""},
         {"255\n", p + RisultatoBinario("11111111"), ""},
+        // Either side of each band of the digits' table: one, two, three and
+        // four bytes of value.
+        {"256\n", p + RisultatoBinario("100000000"), ""},
+        {"300\n", p + RisultatoBinario("100101100"), ""},
+        {"65535\n", p + RisultatoBinario(std::string(16, '1')), ""},
+        {"65536\n", p + RisultatoBinario("1" + std::string(16, '0')), ""},
+        {"70000\n", p + RisultatoBinario("10001000101110000"), ""},
+        {"16777215\n", p + RisultatoBinario(std::string(24, '1')), ""},
+        {"16777216\n", p + RisultatoBinario("1" + std::string(24, '0')), ""},
+        {"20000000\n", p + RisultatoBinario("1001100010010110100000000"), ""},
         {"0010\n", p + RisultatoBinario("1010"), ""},
         {"+6\n", p + RisultatoBinario("110"), ""},
         {"536870912\n", p + RisultatoBinario("1" + std::string(29, '0')), ""},
@@ -97,6 +112,39 @@ TEST(BinarioDecimale, ConvertsWordsOfUpToThirtyDigits)
     };
     for (const Caso& c : casi) {
         Verifica(BinarioDecimale, c);
+    }
+}
+
+TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
+{
+    // A word of every length, so that its end falls on each of the eight
+    // places of a step of the scan, and each of the four parts of the sum is
+    // filled to each width. The digits follow no pattern of eight, so a word
+    // cut or run on gives another value; what follows the white space after
+    // it must be left, not taken into the word.
+    const std::string cifre = "110100111010001011100101011011";
+    for (std::size_t dim = 1; dim <= cifre.size(); ++dim) {
+        const std::string parola = cifre.substr(0, dim);
+        std::int64_t valore = 0;
+        for (const char c : parola) {
+            valore = valore * 2 + (c - '0');
+        }
+        for (const std::string dopo : {" ", "\t", "\n", "\r\n", "\v", "\f"}) {
+            Verifica(BinarioDecimale, {parola + dopo + "1\n",
+                                       domandaBinario + RisultatoDecimale(std::to_string(valore)), "1"});
+        }
+        // A word of the same length with its last digit, or its first, not a
+        // binary one.
+        std::string sbagliata = parola;
+        sbagliata.back() = '2';
+        Verifica(
+            BinarioDecimale,
+            {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
+        sbagliata = parola;
+        sbagliata.front() = '/';
+        Verifica(
+            BinarioDecimale,
+            {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
     }
 }
 

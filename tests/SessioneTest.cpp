@@ -17,6 +17,8 @@ int TravasioMain();
 
 namespace {
 
+using std::string_literals::operator""s;
+
 struct Sessione {
     std::string uscita;
     std::string errori;
@@ -79,6 +81,10 @@ TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
         {"1\n-", m + d + d + "\n", 1},
         {"2\n   ", m + b + "\n", 1},
         {"-0", m, 0},
+        {"1\tx\n5\n1\x01x\n6\n1\0x\n7\n0\n"s,
+         m + d + RisultatoBinario("101") + m + d + RisultatoBinario("110") + m + d + RisultatoBinario("111") +
+             m,
+         0},
     };
     for (const Caso& c : casi) {
         for (std::size_t passo = 1; passo <= c.ingresso.size() + 1; ++passo) {
