@@ -8,7 +8,7 @@ CMFLAGS      ?=
 FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test bench sanitize fuzz windows windows-test package package-test lint format clean
+.PHONY: all build run test bench bench-windows sanitize fuzz windows windows-test package package-test lint format clean
 
 all: build
 
@@ -34,6 +34,13 @@ bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/carico $(BUILD)/bench/risposte $(BUILD)/bench/uscita \
 	    $(BUILD)/bench/scola
+
+# The same requests through the Windows build under wine, checked, then timed
+# against a binary copy of the same output bytes, also under wine.
+bench-windows: windows build
+	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
+	$(call con_wine,$(BUILD)/bench/misura --wine build-windows/travasio.exe build-windows/bench/copia.exe \
+	    $(BUILD)/bench/carico $(BUILD)/bench/risposte build-windows/bench/uscita)
 
 # Every test, with the program and the tests built under ASan and UBSan.
 sanitize:

@@ -1,8 +1,11 @@
 // Checks one run of the converter on the benchmark's workload, then times it
 // against `cat` writing the same bytes, in alternating pairs: once into
-// /dev/null, once into a pipe whose far end READER reads and drops.
+// /dev/null, once into a pipe whose far end READER reads and drops. With
+// --wine, the Windows build is checked for CR LF line ends and timed under
+// wine against COPIER, a Windows program that copies the same output bytes.
 //
 //   misura PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]
+//   misura --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -131,8 +134,8 @@ bool Finisce(const std::string& riga, const std::string& coda)
 }
 
 // Every result line and every wrong choice of the output, in order, must be
-// the answer the workload expects.
-bool Verifica(const std::string& uscita, const std::string& risposte)
+// the answer the workload expects. With `crlf`, every line must end in CR LF.
+bool Verifica(const std::string& uscita, const std::string& risposte, bool crlf)
 {
     std::size_t attesa = 0;
     std::size_t contate = 0;
@@ -142,7 +145,15 @@ bool Verifica(const std::string& uscita, const std::string& risposte)
         if (fine == std::string::npos) {
             fine = uscita.size();
         }
-        std::string riga = uscita.substr(inizio, fine - inizio);
+        std::size_t corpo = fine;
+        if (crlf && fine < uscita.size()) {
+            if (fine == inizio || uscita[fine - 1] != '\r') {
+                (void)std::fprintf(stderr, "misura: a bare line feed at byte %zu\n", fine);
+                return false;
+            }
+            --corpo;
+        }
+        std::string riga = uscita.substr(inizio, corpo - inizio);
         inizio = fine + 1;
         if (Finisce(riga, "Scelta errata.")) {
             riga = "Scelta errata.";
@@ -201,34 +212,77 @@ Confronto Confronta(long coppie, Corsa corsa)
     return {Mediana(tempi), Mediana(tempiCat), Mediana(rapporti)};
 }
 
-void Riporta(const char* verso, const Confronto& c, double obiettivo)
+void Riporta(const char* verso, const char* altro, const Confronto& c, double obiettivo)
 {
-    (void)std::printf("into %s: travasio median %.1f ms, cat median %.1f ms, "
+    (void)std::printf("into %s: travasio median %.1f ms, %s median %.1f ms, "
                       "ratio (median of pairs) %.2f (goal: at most %.1f)\n",
-                      verso, c.mediana * 1000, c.medianaCat * 1000, c.rapporto, obiettivo);
+                      verso, c.mediana * 1000, altro, c.medianaCat * 1000, c.rapporto, obiettivo);
+}
+
+long Coppie(int argc, char** argv, int dove)
+{
+    return argc > dove ? std::max(5L, std::strtol(argv[dove], nullptr, 10)) : 11;
+}
+
+// The Windows build under wine, against a binary copy of the same output
+// bytes made by `copiatore`, also under wine: both pay wine's start-up.
+int MisuraWindows(int argc, char** argv)
+{
+    if (argc != 7 && argc != 8) {
+        (void)std::fprintf(stderr,
+                           "usage: %s --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]\n",
+                           argv[0]);
+        return 2;
+    }
+    const std::vector<std::string> programma = {"wine", argv[2]};
+    const std::vector<std::string> copiatore = {"wine", argv[3]};
+    const std::string carico = argv[4];
+    const std::string salvata = argv[6];
+    const long coppie = Coppie(argc, argv, 7);
+
+    const Esito prima = Avvia(programma, carico, salvata);
+    if (prima.stato != 0) {
+        (void)std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
+        return 1;
+    }
+    if (!Verifica(Leggi(salvata), Leggi(argv[5]), true)) {
+        return 1;
+    }
+    const Confronto nulla = Confronta(coppie, [&](bool copia) {
+        return copia ? Avvia(copiatore, salvata, "/dev/null") : Avvia(programma, carico, "/dev/null");
+    });
+    (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
+                      coppie);
+    Riporta("/dev/null", "binary copy", nulla, 1.5);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--wine") {
+        return MisuraWindows(argc, argv);
+    }
     if (argc != 6 && argc != 7) {
-        (void)std::fprintf(stderr, "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]\n",
-                           argv[0]);
+        (void)std::fprintf(stderr,
+                           "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]\n"
+                           "       %s --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]\n",
+                           argv[0], argv[0]);
         return 2;
     }
     const std::string programma = argv[1];
     const std::string carico = argv[2];
     const std::string salvata = argv[4];
     const std::string lettore = argv[5];
-    const long coppie = argc == 7 ? std::max(5L, std::strtol(argv[6], nullptr, 10)) : 11;
+    const long coppie = Coppie(argc, argv, 6);
 
     const Esito prima = Avvia({programma}, carico, salvata);
     if (prima.stato != 0) {
         (void)std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
         return 1;
     }
-    if (!Verifica(Leggi(salvata), Leggi(argv[3]))) {
+    if (!Verifica(Leggi(salvata), Leggi(argv[3]), false)) {
         return 1;
     }
 
@@ -242,8 +296,8 @@ int main(int argc, char** argv)
     });
     (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       coppie);
-    Riporta("/dev/null", nulla, 2.5);
-    Riporta("a pipe", tubo, 1.0);
+    Riporta("/dev/null", "cat", nulla, 2.5);
+    Riporta("a pipe", "cat", tubo, 1.0);
     (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
                       static_cast<double>(prima.piccoKiB) / 1024.0);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -41,7 +41,7 @@ void BinarioDecimale()
         }
         const auto dim = static_cast<std::int32_t>(lunghezza);
         if (dim > massimo) {
-            Scrivi("\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n");
+            Scrivi(A_CAPO "** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **" A_CAPO);
             continue;
         }
         // Each part, as a number, becomes the values of its digits, 0 or 1, by an exclusive or
@@ -63,10 +63,10 @@ void BinarioDecimale()
             decimale = static_cast<std::int32_t>(somma >> (32 - dim));
             break;
         }
-        Scrivi("\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n");
+        Scrivi(A_CAPO "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **" A_CAPO);
     }
 
-    Scrivi("\n** Il numero decimale e': ");
+    Scrivi(A_CAPO "** Il numero decimale e': ");
     ScriviIntero(decimale);
-    Scrivi(" **\n\n");
+    Scrivi(" **" A_CAPO A_CAPO);
 }

@@ -9,6 +9,11 @@
 #include <iostream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 constexpr std::size_t capienzaIngresso = 1 << 16;
@@ -62,6 +67,33 @@ bool Cifra(char c)
     return c >= '0' && c <= '9';
 }
 
+#ifdef _WIN32
+// Standard input on Windows, taken as the bytes stand and as much of it as is
+// at hand at each read. The C runtime's text mode would look at every byte on
+// its way; a CR before a LF is white space anyway, and the Ctrl-Z that it
+// takes as the end is looked for in Ricarica. The C++ runtime's own buffer
+// there would take 512 bytes a read, and a refill that finds nothing at hand
+// flushes the output first.
+class IngressoWindows : public std::streambuf {
+protected:
+    int_type underflow() override
+    {
+        const int presi = _read(0, pezzo_, sizeof pezzo_);
+        if (presi < 0) {
+            throw std::system_error(errno, std::generic_category());
+        }
+        if (presi == 0) {
+            return traits_type::eof();
+        }
+        setg(pezzo_, pezzo_, pezzo_ + presi);
+        return traits_type::to_int_type(pezzo_[0]);
+    }
+
+private:
+    char pezzo_[capienzaIngresso] = {};
+};
+#endif
+
 void Prepara()
 {
     if (sorgente != nullptr) {
@@ -74,7 +106,17 @@ void Prepara()
     (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
     std::ios_base::sync_with_stdio(false);
+#ifdef _WIN32
+    // Both ends as the bytes stand: the texts carry their CR LF already, and
+    // a translated LF would gain a second CR. Should this fail, the
+    // descriptor is no file, and its first read or write says so.
+    (void)_setmode(0, _O_BINARY);
+    (void)_setmode(1, _O_BINARY);
+    static IngressoWindows tastiera;
+    Collega(&tastiera, std::cout.rdbuf());
+#else
     Collega(std::cin.rdbuf(), std::cout.rdbuf());
+#endif
 }
 
 // The reason carried by the exception being handled, else what errno said.
@@ -158,10 +200,19 @@ bool Ricarica()
         Guasta(Andamento::lettura, Ragione(errno));
         return false;
     }
-    ingresso[letti] = '\0';
     posizione = 0;
     esaurito = letti == 0;
-    return !esaurito;
+#ifdef _WIN32
+    // A Ctrl-Z ends the input where it stands: what came before it is read,
+    // and nothing after it, ever.
+    const void* const fermo = std::memchr(ingresso, '\x1a', letti);
+    if (fermo != nullptr) {
+        letti = static_cast<std::size_t>(static_cast<const char*>(fermo) - ingresso);
+        esaurito = true;
+    }
+#endif
+    ingresso[letti] = '\0';
+    return letti > 0;
 }
 
 // The next character, or `fine` at the end of the input.
@@ -444,7 +495,7 @@ int Chiudi(int stato)
 {
     Prepara();
     if (andamento == Andamento::finito || andamento == Andamento::lettura) {
-        Scrivi("\n");
+        Scrivi(A_CAPO);
     }
     Svuota();
     if (!Fallito()) {

@@ -6,6 +6,15 @@
 #include <cstring>
 #include <streambuf>
 
+// The line end of the platform's text, carried by every text from the time
+// it is compiled: standard output is written as the bytes stand, with no
+// translation on the way out.
+#ifdef _WIN32
+#define A_CAPO "\r\n"
+#else
+#define A_CAPO "\n"
+#endif
+
 // The console reads and writes that the whole dialogue shares.
 //
 // Input and output pass through buffers of fixed size. Output is flushed when

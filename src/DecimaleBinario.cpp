@@ -63,7 +63,7 @@ void DecimaleBinario()
     for (std::size_t k = 0; k < 4; ++k) {
         std::memcpy(binario + 8 * k, tabella.cifre[(inCima >> (24 - 8 * k)) & 0xFFU], 8);
     }
-    Scrivi("\n** Il numero binario e': ");
+    Scrivi(A_CAPO "** Il numero binario e': ");
     ScriviPrimi<sizeof binario>(binario, static_cast<std::size_t>(cifre));
-    Scrivi(" **\n\n");
+    Scrivi(" **" A_CAPO A_CAPO);
 }

@@ -5,10 +5,8 @@
 std::int32_t Menu()
 {
     // The three menu lines and the prompt, in one write.
-    Scrivi("1) Conversione decimale -> binario\n"
-           "2) Conversione binario -> decimale\n"
-           "0) Esci\n"
-           "Scelta: ");
+    Scrivi("1) Conversione decimale -> binario" A_CAPO "2) Conversione binario -> decimale" A_CAPO
+           "0) Esci" A_CAPO "Scelta: ");
     std::int32_t s = 0;
     if (!LeggiNumero(s)) {
         s = -1;

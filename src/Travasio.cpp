@@ -12,7 +12,7 @@ int main()
 {
     std::int32_t scelta = 0;
     do {
-        Scrivi("** Programma di conversione di base **\n\n");
+        Scrivi("** Programma di conversione di base **" A_CAPO A_CAPO);
         scelta = Menu();
         if (Interrotta()) {
             return Chiudi(0);
@@ -32,7 +32,7 @@ int main()
         case 0:
             break;
         default:
-            Scrivi("Scelta errata.\n");
+            Scrivi("Scelta errata." A_CAPO);
             break;
         }
         if (Interrotta()) {

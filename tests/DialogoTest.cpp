@@ -1,7 +1,7 @@
 // Drives the built program as a user does: bytes in on standard input, bytes
 // and exit status out. TRAVASIO names another command to drive (for instance
-// the Windows build under wine); TRAVASIO_CRLF=1 says that its line ends are
-// CRLF on output.
+// the Windows build under wine); TRAVASIO_CRLF=1 says that it is a Windows
+// build: its line ends are CRLF on output, and a Ctrl-Z ends its input.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,98 @@ TEST(Dialogo, WholeSessions)
         EXPECT_EQ(Differenza(corsa.uscita, Atteso(c.uscita)), "") << "ingresso=" << c.ingresso;
         EXPECT_EQ(corsa.stato, c.stato) << "ingresso=" << c.ingresso;
         EXPECT_EQ(corsa.errori, "") << "ingresso=" << c.ingresso;
+    }
+}
+
+// The binary digits of `valore`, the most significant first.
+std::string Binario(long valore)
+{
+    std::string cifre;
+    do {
+        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 2));
+        valore /= 2;
+    } while (valore != 0);
+    return cifre;
+}
+
+TEST(Dialogo, LineEndsAtTheOutputBufferEndComeOutWhole)
+{
+    // The output goes out 64 KiB at a time. Answers of many widths, after as
+    // many passes as bring the output close to that end, put a line end
+    // right before it, across it (CR in one write, LF in the next) and right
+    // after it.
+    const std::size_t capienza = 1 << 16;
+    const std::string lf = Atteso("\n");
+    const std::string passo = "1\n1073741823\n";
+    const std::string uscitaPasso = inizio + domandaDecimale + RisultatoBinario(std::string(30, '1'));
+    std::string prima;
+    std::string primaUscita;
+    while (Atteso(primaUscita + uscitaPasso).size() < capienza - 300) {
+        prima += passo;
+        primaUscita += uscitaPasso;
+    }
+    const std::size_t posti[] = {capienza - lf.size() - 1, capienza - lf.size(), capienza - 1, capienza};
+    for (const std::size_t posto : posti) {
+        bool provato = false;
+        for (long e = 1; e <= 30 && !provato; ++e) {
+            for (long d = 1; d <= 30 && !provato; ++d) {
+                const std::string ingresso = prima + "1\n" + std::to_string(1L << (e - 1)) + "\n1\n" +
+                                             std::to_string((1L << d) - 1) + "\n0\n";
+                const std::string attesa =
+                    Atteso(primaUscita + inizio + domandaDecimale + RisultatoBinario(Binario(1L << (e - 1))) +
+                           inizio + domandaDecimale +
+                           RisultatoBinario(std::string(static_cast<std::size_t>(d), '1')) + inizio);
+                if (attesa.size() < posto + lf.size() || attesa.compare(posto, lf.size(), lf) != 0) {
+                    continue;
+                }
+                provato = true;
+                const Corsa corsa = Avvia(ingresso);
+                EXPECT_EQ(Differenza(corsa.uscita, attesa), "") << "line end at byte " << posto;
+                EXPECT_EQ(corsa.stato, 0) << "line end at byte " << posto;
+            }
+        }
+        EXPECT_TRUE(provato) << "no session puts a line end at byte " << posto;
+    }
+}
+
+TEST(Dialogo, CtrlZEndsTheInputOnWindowsOnly)
+{
+    // On Windows a Ctrl-Z ends the input where it stands, as the end of a
+    // pipe does; elsewhere it is an ordinary character.
+    struct Caso {
+        std::string ingresso;
+        std::string uscita;
+        int stato;
+        std::string uscitaWindows;
+        int statoWindows;
+    };
+    const std::string& m = inizio;
+    const std::string d = domandaDecimale;
+    const std::string b = domandaBinario;
+    const std::string lontano(70000, ' ');
+    const Caso casi[] = {
+        {"\x1a\n0\n", m + errata + m, 0, m + "\n", 0},
+        {"0\x1a", m, 0, m, 0},
+        {"1\n5\x1a\n0\n", m + d + RisultatoBinario("101") + m + errata + m, 0,
+         m + d + RisultatoBinario("101") + m + "\n", 0},
+        {"1\n\x1a"
+         "5\n",
+         m + d + d + "\n", 1, m + d + "\n", 1},
+        {"2\n10\x1a"
+         "1\n0\n",
+         m + b + erroreCifre + b + RisultatoDecimale("0") + m + "\n", 0,
+         m + b + RisultatoDecimale("2") + m + "\n", 0},
+        {"1\n5\x1a" + lontano + "0\n", m + d + RisultatoBinario("101") + m + errata + m + "\n", 0,
+         m + d + RisultatoBinario("101") + m + "\n", 0},
+        {"1\n" + lontano + "6\x1a 0\n", m + d + RisultatoBinario("110") + m + errata + m + "\n", 0,
+         m + d + RisultatoBinario("110") + m + "\n", 0},
+    };
+    for (const Caso& c : casi) {
+        const Corsa corsa = Avvia(c.ingresso);
+        const bool windows = FineRigaDoppia();
+        const std::string prova = c.ingresso.substr(0, 12);
+        EXPECT_EQ(Differenza(corsa.uscita, Atteso(windows ? c.uscitaWindows : c.uscita)), "") << prova;
+        EXPECT_EQ(corsa.stato, windows ? c.statoWindows : c.stato) << prova;
     }
 }
 
