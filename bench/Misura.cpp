@@ -219,9 +219,9 @@ void Riporta(const char* verso, const char* altro, const Confronto& c, double ob
                       verso, c.mediana * 1000, altro, c.medianaCat * 1000, c.rapporto, obiettivo);
 }
 
-long Coppie(int argc, char** argv, int dove)
+long Coppie(int argc, char** argv, int dove, long quante)
 {
-    return argc > dove ? std::max(5L, std::strtol(argv[dove], nullptr, 10)) : 11;
+    return argc > dove ? std::max(5L, std::strtol(argv[dove], nullptr, 10)) : quante;
 }
 
 // The Windows build under wine, against a binary copy of the same output
@@ -238,7 +238,8 @@ int MisuraWindows(int argc, char** argv)
     const std::vector<std::string> copiatore = {"wine", argv[3]};
     const std::string carico = argv[4];
     const std::string salvata = argv[6];
-    const long coppie = Coppie(argc, argv, 7);
+    // Wine's start-up varies more than the work it is timed with.
+    const long coppie = Coppie(argc, argv, 7, 21);
 
     const Esito prima = Avvia(programma, carico, salvata);
     if (prima.stato != 0) {
@@ -275,7 +276,7 @@ int main(int argc, char** argv)
     const std::string carico = argv[2];
     const std::string salvata = argv[4];
     const std::string lettore = argv[5];
-    const long coppie = Coppie(argc, argv, 6);
+    const long coppie = Coppie(argc, argv, 6, 11);
 
     const Esito prima = Avvia({programma}, carico, salvata);
     if (prima.stato != 0) {
