@@ -8,7 +8,8 @@ CMFLAGS      ?=
 FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test bench bench-windows sanitize fuzz windows windows-test package package-test lint format clean
+.PHONY: all build run test bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
+        cross-test package package-test lint format clean
 
 all: build
 
@@ -66,6 +67,27 @@ windows:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-windows -j $(JOBS)
 
+# Builds for Linux on other machines, big-endian s390x among them, with
+# Debian's cross-compilers, as the native release is built.
+TRIPLETTA_arm64 := aarch64-linux-gnu
+TRIPLETTA_s390x := s390x-linux-gnu
+QEMU_arm64 := qemu-aarch64 -L /usr/aarch64-linux-gnu
+QEMU_s390x := qemu-s390x -L /usr/s390x-linux-gnu
+
+cross: cross-arm64 cross-s390x
+
+cross-arm64 cross-s390x: cross-%:
+	$(CMAKE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(TRIPLETTA_$*).cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
+	$(CMAKE) --build build-$* -j $(JOBS)
+
+# The dialogue tests, built for this machine, driving each cross build under qemu.
+cross-test: cross build
+	TRAVASIO="$(QEMU_arm64) $(CURDIR)/build-arm64/travasio" \
+	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
+	TRAVASIO="$(QEMU_s390x) $(CURDIR)/build-s390x/travasio" \
+	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
+
 # Runs $(1) with a wine prefix of the project's own and a server that stays
 # up for all of it (one left from setting up the prefix would quit under it).
 define con_wine
@@ -81,10 +103,12 @@ windows-test: windows build
 	$(call con_wine,TRAVASIO_CRLF=1 TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
 	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.')
 
-# The release files: build/travasio_<version>_amd64.deb and
+# The release files: build/travasio_<version>_amd64.deb,
+# build-arm64/travasio_<version>_arm64.deb and
 # build-windows/travasio-<version>-win64.zip.
-package: build windows
+package: build windows cross-arm64
 	cd $(BUILD) && cpack
+	cd build-arm64 && cpack
 	cd build-windows && cpack
 
 VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)

@@ -74,7 +74,16 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(CMAKE_CROSSCOMPILING)
+    # dpkg-shlibdeps knows the libraries of this machine's own architecture
+    # alone. A cross build links the same libraries as the native one, and
+    # needs the same symbol versions of them, which package-test checks; so
+    # its Depends are what dpkg-shlibdeps gives the native package.
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TRAVASIO_DEB_ARCH})
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
 endif()
 
 include(CPack)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Checks the two release files that `make package` built: lintian on the .deb,
-# the README's example session from the unpacked program of each, the manual
-# page, and the CRLF line ends of the zip's texts. Installs nothing.
+# Checks the release files that `make package` built: lintian on the two .deb
+# files, the README's example session from the unpacked program of each (the
+# arm64 one under qemu), the manual page, the arm64 package's stated Depends,
+# and the CRLF line ends of the zip's texts. Installs nothing.
 #
 #   package-test.sh VERSION
 set -euo pipefail
 cd "$(dirname "$0")/.."
 versione=$1
 deb=build/travasio_${versione}_amd64.deb
+deb_arm64=build-arm64/travasio_${versione}_arm64.deb
 zip=build-windows/travasio-${versione}-win64.zip
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
@@ -17,7 +19,7 @@ sbaglio() {
   sbagli=$((sbagli + 1))
 }
 
-for file in "$deb" "$zip"; do
+for file in "$deb" "$deb_arm64" "$zip"; do
   [ -f "$file" ] || { echo "package-test: $file is missing; run make package" >&2; exit 1; }
 done
 
@@ -30,30 +32,58 @@ awk '/prints, byte for byte/ { dentro = 1; next }
 [ -s "$cartella/sessione" ] || sbaglio "no example session found in README.md"
 sed 's/$/\r/' "$cartella/sessione" | head -c -1 > "$cartella/sessione-crlf"
 
-echo "== lintian $deb"
-lintian --allow-root "$deb" > "$cartella/lintian" 2>&1 || true
-cat "$cartella/lintian"
-if grep -E '^(E|W):' "$cartella/lintian" > /dev/null; then
-  sbaglio "lintian has errors or warnings"
-fi
+# Lintian, the unpacked program run by "$@" on the README's session, the
+# manual page and the documentation, for the .deb $1 unpacked into $2.
+prova_deb() {
+  local deb=$1 dentro=$2
+  shift 2
+  echo "== lintian $deb"
+  lintian --allow-root "$deb" > "$cartella/lintian" 2>&1 || true
+  cat "$cartella/lintian"
+  if grep -E '^(E|W):' "$cartella/lintian" > /dev/null; then
+    sbaglio "lintian has errors or warnings on $deb"
+  fi
+  echo "== $deb unpacked"
+  dpkg-deb -c "$deb"
+  dpkg-deb -x "$deb" "$dentro"
+  file "$dentro/usr/bin/travasio" | grep -q ', stripped' || sbaglio "$deb: usr/bin/travasio is not stripped"
+  printf '1\n10\n0\n' | "$@" "$dentro/usr/bin/travasio" > "$cartella/uscita-deb" ||
+    sbaglio "$deb: usr/bin/travasio failed"
+  cmp "$cartella/uscita-deb" "$cartella/sessione" || sbaglio "$deb: usr/bin/travasio does not give the README's session"
+  local pagina=$dentro/usr/share/man/man1/travasio.1.gz
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pagina" > "$cartella/pagina" 2> "$cartella/avvisi" ||
+    sbaglio "$deb: man -l failed on the manual page"
+  if [ -s "$cartella/avvisi" ]; then
+    cat "$cartella/avvisi" >&2
+    sbaglio "$deb: man -l warns on the manual page"
+  fi
+  grep -q "travasio $versione" "$cartella/pagina" || sbaglio "$deb: the manual page does not carry version $versione"
+  for doc in README.md copyright changelog.gz; do
+    [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
+  done
+}
 
-echo "== $deb unpacked"
-dpkg-deb -c "$deb"
-dpkg-deb -x "$deb" "$cartella/deb"
-file "$cartella/deb/usr/bin/travasio" | grep -q ', stripped' || sbaglio "usr/bin/travasio is not stripped"
-printf '1\n10\n0\n' | "$cartella/deb/usr/bin/travasio" > "$cartella/uscita-deb" || sbaglio "usr/bin/travasio failed"
-cmp "$cartella/uscita-deb" "$cartella/sessione" || sbaglio "usr/bin/travasio does not give the README's session"
-pagina=$cartella/deb/usr/share/man/man1/travasio.1.gz
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pagina" > "$cartella/pagina" 2> "$cartella/avvisi" ||
-  sbaglio "man -l failed on the manual page"
-if [ -s "$cartella/avvisi" ]; then
-  cat "$cartella/avvisi" >&2
-  sbaglio "man -l warns on the manual page"
-fi
-grep -q "travasio $versione" "$cartella/pagina" || sbaglio "the manual page does not carry version $versione"
-for doc in README.md copyright changelog.gz; do
-  [ -f "$cartella/deb/usr/share/doc/travasio/$doc" ] || sbaglio "usr/share/doc/travasio/$doc is missing"
-done
+prova_deb "$deb" "$cartella/deb"
+prova_deb "$deb_arm64" "$cartella/deb-arm64" qemu-aarch64 -L /usr/aarch64-linux-gnu
+
+# The arm64 package states its Depends: they must be the ones that
+# dpkg-shlibdeps found for the amd64 package, and its program must need the
+# same libraries, the same versions of all but glibc, and the same newest
+# version of glibc, whose first versions differ from one machine to another.
+echo "== $deb_arm64 against $deb"
+[ "$(dpkg-deb -f "$deb_arm64" Architecture)" = arm64 ] || sbaglio "$deb_arm64 is not for arm64"
+[ "$(dpkg-deb -f "$deb_arm64" Depends)" = "$(dpkg-deb -f "$deb" Depends)" ] ||
+  sbaglio "$deb_arm64 does not depend on what $deb depends on"
+bisogni() {
+  readelf -W -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort
+  readelf -W -V "$1" | sed -n 's/.*Name: \([A-Z_]*_[0-9][0-9.]*\).*/\1/p' | grep -v '^GLIBC_' | sort -u
+  readelf -W -V "$1" | sed -n 's/.*Name: GLIBC_\([0-9][0-9.]*\).*/GLIBC_\1/p' | sort -V | tail -n 1
+}
+bisogni "$cartella/deb/usr/bin/travasio" > "$cartella/bisogni-amd64"
+bisogni "$cartella/deb-arm64/usr/bin/travasio" > "$cartella/bisogni-arm64"
+cat "$cartella/bisogni-arm64"
+diff "$cartella/bisogni-amd64" "$cartella/bisogni-arm64" ||
+  sbaglio "the arm64 program needs other libraries or versions than the amd64 one"
 
 echo "== $zip unpacked"
 unzip -l "$zip"
