@@ -8,7 +8,7 @@ CMFLAGS      ?=
 FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
+.PHONY: all build run test reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
         cross-test package package-test lint format clean
 
 all: build
@@ -106,12 +106,24 @@ windows-test: windows build
 # The release files: build/travasio_<version>_amd64.deb,
 # build-arm64/travasio_<version>_arm64.deb and
 # build-windows/travasio-<version>-win64.zip.
+#
+# They are stamped with the newest changelog entry's time, packed under one
+# umask, and the zip, whose members CPack lists in the order the file system
+# gives and stamps in local time, is put in order: two builds of one commit
+# give the same bytes.
+EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
+
 package: build windows cross-arm64
-	cd $(BUILD) && cpack
-	cd build-arm64 && cpack
-	cd build-windows && cpack
+	umask 022 && export SOURCE_DATE_EPOCH=$(EPOCA) && \
+	    (cd $(BUILD) && cpack) && (cd build-arm64 && cpack) && (cd build-windows && cpack) && \
+	    strip-nondeterminism -t zip -T $$SOURCE_DATE_EPOCH build-windows/travasio-*-win64.zip
 
 VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
+
+# The release files built twice, in two clones that differ in all but the
+# commit, and compared byte for byte.
+reproduce:
+	packaging/reproduce.sh CMFLAGS="$(CMFLAGS)"
 
 package-test:
 	$(call con_wine,packaging/package-test.sh $(VERSION))

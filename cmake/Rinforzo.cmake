@@ -1,0 +1,36 @@
+# The release builds are hardened as Debian hardens its packages
+# (dpkg-buildflags with hardening=+all): a strong stack protector, fortified
+# functions, a position-independent program, full RELRO with immediate
+# binding, and control-flow protection where the machine has it. On Windows,
+# the stack protector and fortified functions come from libssp, which the
+# static link takes in. The sanitizer and fuzzer builds instrument the code
+# their own way and are left as they are.
+#
+# Every build maps its source and build folders away, and the Windows one
+# stamps no link time, so that two builds of one commit give the same bytes.
+
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+if(WIN32)
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
+if(TRAVASIO_SANITIZE)
+  return()
+endif()
+
+add_compile_options(-fstack-protector-strong)
+add_link_options(-fstack-protector-strong)
+# Fortifying needs the optimiser, which every build but Debug has.
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+
+if(NOT WIN32)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-fcf-protection=full travasio_cf_protection)
+  if(travasio_cf_protection)
+    add_compile_options(-fcf-protection=full)
+  endif()
+endif()

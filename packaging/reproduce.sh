@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the release files twice, in two fresh clones of HEAD that differ in
+# path, umask, time zone, locale and clock (a day ahead, with faketime), and
+# compares them byte for byte. On a difference it says which file differs
+# and, where diffoscope is installed, where inside it.
+#
+#   reproduce.sh [MAKE ARGUMENTS...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sorgente=$(pwd)
+cartella=$(mktemp -d)
+trap 'rm -rf "$cartella"' EXIT
+
+prima=$cartella/uno/travasio
+seconda=$cartella/un/altro/percorso/ancora/travasio-bis
+git clone -q --no-local --no-hardlinks "$sorgente" "$prima"
+git clone -q --no-local --no-hardlinks "$sorgente" "$seconda"
+
+echo "== reproduce: first build, in $prima"
+(cd "$prima" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 make package "$@") > "$cartella/uno.log" 2>&1 ||
+  { tail -n 40 "$cartella/uno.log" >&2; echo "reproduce: the first build failed" >&2; exit 1; }
+echo "== reproduce: second build, in $seconda, a day ahead"
+(cd "$seconda" && umask 077 && TZ=Pacific/Kiritimati LC_ALL=C faketime -f '+1d' make package "$@") \
+  > "$cartella/due.log" 2>&1 ||
+  { tail -n 40 "$cartella/due.log" >&2; echo "reproduce: the second build failed" >&2; exit 1; }
+
+versione=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$prima/build/CMakeCache.txt")
+file=(build/travasio "build/travasio_${versione}_amd64.deb" "build-arm64/travasio_${versione}_arm64.deb"
+      build-windows/travasio.exe "build-windows/travasio-${versione}-win64.zip")
+diversi=0
+for f in "${file[@]}"; do
+  if cmp -s "$prima/$f" "$seconda/$f"; then
+    echo "same: $(cd "$prima" && sha256sum "$f")"
+    continue
+  fi
+  echo "reproduce: $f differs between the two builds" >&2
+  diversi=$((diversi + 1))
+  if command -v diffoscope > /dev/null 2>&1; then
+    diffoscope --text - "$prima/$f" "$seconda/$f" | head -n 200 >&2 || true
+  fi
+done
+if [ "$diversi" -gt 0 ]; then
+  echo "reproduce: $diversi of ${#file[@]} files differ" >&2
+  exit 1
+fi
+echo "reproduce: all ${#file[@]} release files are the same in both builds"
