@@ -61,6 +61,13 @@ prova_deb() {
   for doc in README.md copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
   done
+  # Debian's hardening, all but control-flow protection: Debian 12's start
+  # files lack its mark, so that no program linked here shows it.
+  hardening-check --nocfprotection "$dentro/usr/bin/travasio" || sbaglio "$deb: usr/bin/travasio is not hardened"
+  lintian -I --allow-root "$deb" > "$cartella/lintian-i" 2>&1 || true
+  if grep hardening "$cartella/lintian-i"; then
+    sbaglio "lintian finds the hardening of $deb wanting"
+  fi
 }
 
 prova_deb "$deb" "$cartella/deb"
@@ -70,12 +77,14 @@ prova_deb "$deb_arm64" "$cartella/deb-arm64" qemu-aarch64 -L /usr/aarch64-linux-
 # dpkg-shlibdeps found for the amd64 package, and its program must need the
 # same libraries, the same versions of all but glibc, and the same newest
 # version of glibc, whose first versions differ from one machine to another.
+# The dynamic loader, which comes with libc6, is left aside: on arm64 the
+# stack protector's guard is its.
 echo "== $deb_arm64 against $deb"
 [ "$(dpkg-deb -f "$deb_arm64" Architecture)" = arm64 ] || sbaglio "$deb_arm64 is not for arm64"
 [ "$(dpkg-deb -f "$deb_arm64" Depends)" = "$(dpkg-deb -f "$deb" Depends)" ] ||
   sbaglio "$deb_arm64 does not depend on what $deb depends on"
 bisogni() {
-  readelf -W -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort
+  readelf -W -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v '^ld-linux' | sort
   readelf -W -V "$1" | sed -n 's/.*Name: \([A-Z_]*_[0-9][0-9.]*\).*/\1/p' | grep -v '^GLIBC_' | sort -u
   readelf -W -V "$1" | sed -n 's/.*Name: GLIBC_\([0-9][0-9.]*\).*/GLIBC_\1/p' | sort -V | tail -n 1
 }
@@ -95,6 +104,23 @@ for testo in README.txt LICENSE.txt; do
   LC_ALL=C awk '!/\r$/ { nude++ } END { exit nude > 0 }' "$radice/$testo" || sbaglio "$testo has a bare LF"
   [ "$(tail -c 2 "$radice/$testo" | od -An -c | tr -d ' ')" = '\r\n' ] || sbaglio "$testo does not end in CRLF"
 done
+echo "== version resource of travasio.exe"
+packaging/versione-exe.py "$radice/travasio.exe" > "$cartella/versione-exe" || sbaglio "travasio.exe has no version resource"
+cat "$cartella/versione-exe"
+numeri=$(echo "$versione" | tr . ,),0
+for voce in "FILEVERSION=$numeri" "PRODUCTVERSION=$numeri" "FileVersion=$versione" "ProductVersion=$versione" \
+  ProductName=travasio OriginalFilename=travasio.exe "CompanyName=the travasio authors"; do
+  grep -qxF "$voce" "$cartella/versione-exe" || sbaglio "travasio.exe: the version resource lacks $voce"
+done
+grep -qE '^FileDescription=.+' "$cartella/versione-exe" || sbaglio "travasio.exe: the version resource has no description"
+grep -qE '^LegalCopyright=.*travasio authors.*MIT' "$cartella/versione-exe" ||
+  sbaglio "travasio.exe: the version resource has no MIT copyright"
+# The stack protector and the fortified functions are linked in: the program
+# needs nothing but what every Windows has.
+x86_64-w64-mingw32-objdump -p "$radice/travasio.exe" | sed -n 's/^\s*DLL Name: //p' > "$cartella/dll"
+if grep -viE '^(kernel32|msvcrt|advapi32)\.dll$' "$cartella/dll"; then
+  sbaglio "travasio.exe needs a DLL that Windows does not have"
+fi
 printf '1\n10\n0\n' | WINEDEBUG=-all wine "$radice/travasio.exe" > "$cartella/uscita-exe" ||
   sbaglio "travasio.exe failed"
 cmp "$cartella/uscita-exe" "$cartella/sessione-crlf" || sbaglio "travasio.exe does not give the README's session"
