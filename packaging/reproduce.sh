@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release files twice, in two fresh clones of HEAD that differ in
-# path, umask, time zone, locale and clock (a day ahead, with faketime), and
-# compares them byte for byte. On a difference it says which file differs
+# path, umask, time zone, locale, clock (a day ahead, with faketime) and, with
+# disorderfs, the order in which folders are listed, and compares them byte
+# for byte. On a difference it says which file differs
 # and, where diffoscope is installed, where inside it.
 #
 #   reproduce.sh [MAKE ARGUMENTS...]
@@ -9,10 +10,28 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sorgente=$(pwd)
 cartella=$(mktemp -d)
-trap 'rm -rf "$cartella"' EXIT
+montata=
+chiudi() {
+  if [ -n "$montata" ]; then
+    fusermount -u "$montata" 2> /dev/null || umount "$montata" 2> /dev/null || true
+  fi
+  rm -rf "$cartella"
+}
+trap chiudi EXIT
 
 prima=$cartella/uno/travasio
 seconda=$cartella/un/altro/percorso/ancora/travasio-bis
+# Where disorderfs can be mounted, the second build sees every folder listed
+# in reverse.
+if command -v disorderfs > /dev/null 2>&1 && [ -c /dev/fuse ]; then
+  mkdir -p "$cartella/sotto" "$cartella/rovescio"
+  if disorderfs --quiet --reverse-dirents=yes "$cartella/sotto" "$cartella/rovescio" 2> /dev/null; then
+    montata=$cartella/rovescio
+    seconda=$montata/un/altro/percorso/ancora/travasio-bis
+    echo "== reproduce: the second build lists its folders in reverse"
+  fi
+fi
+[ -n "$montata" ] || echo "== reproduce: no disorderfs here; the second build lists its folders as the first does"
 git clone -q --no-local --no-hardlinks "$sorgente" "$prima"
 git clone -q --no-local --no-hardlinks "$sorgente" "$seconda"
 
