@@ -51,46 +51,66 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The manual pages, English and Italian, with the version and the date.
+configure_file(${PROJECT_SOURCE_DIR}/man/travasio.1 ${PROJECT_BINARY_DIR}/man/travasio.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/man/it/travasio.1 ${PROJECT_BINARY_DIR}/man/it/travasio.1 @ONLY)
+
 if(WIN32)
-  # Notepad and `type` want CRLF line ends.
-  foreach(coppia "README.md;README.txt" "LICENSE;LICENSE.txt")
+  # Windows has no man: the zip carries each page rendered as plain text, in
+  # UTF-8 with a BOM, which every Notepad reads right, and with the CRLF line
+  # ends that Notepad and `type` want.
+  find_program(GROFF groff REQUIRED)
+  string(ASCII 239 187 191 bom)
+  foreach(coppia "man/travasio.1;README.txt" "man/it/travasio.1;LEGGIMI.txt")
     list(GET coppia 0 da)
     list(GET coppia 1 a)
-    file(READ ${PROJECT_SOURCE_DIR}/${da} testo)
-    string(REPLACE "\r\n" "\n" testo "${testo}")
+    execute_process(
+      COMMAND ${GROFF} -man -Tutf8 -P-cbou -rLL=78n -rHY=0 -rcR=1 ${PROJECT_BINARY_DIR}/${da}
+      OUTPUT_VARIABLE testo ERROR_VARIABLE avvisi RESULT_VARIABLE esito)
+    if(NOT esito EQUAL 0 OR NOT avvisi STREQUAL "")
+      message(FATAL_ERROR "groff ${da}: ${esito} ${avvisi}")
+    endif()
     string(REPLACE "\n" "\r\n" testo "${testo}")
-    file(WRITE ${PROJECT_BINARY_DIR}/${a} "${testo}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${a} "${bom}${testo}")
     install(FILES ${PROJECT_BINARY_DIR}/${a} DESTINATION .)
   endforeach()
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE testo)
+  string(REPLACE "\r\n" "\n" testo "${testo}")
+  string(REPLACE "\n" "\r\n" testo "${testo}")
+  file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${testo}")
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME travasio-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
-  # The manual page, gzipped inside the package as Debian wants it, plain
-  # for an install from source. The package's documentation goes in with it.
-  configure_file(${PROJECT_SOURCE_DIR}/man/travasio.1 ${PROJECT_BINARY_DIR}/travasio.1 @ONLY)
+  # The manual pages, gzipped inside the package as Debian wants them, plain
+  # for an install from source. The package's documentation goes in with them.
   set(CPACK_CUSTOM_INSTALL_VARIABLES TRAVASIO_PACCHETTO=ON)
   install(CODE "
-    set(pagina \"${PROJECT_BINARY_DIR}/travasio.1\")
     set(sorgente \"${PROJECT_SOURCE_DIR}\")
     set(binari \"${PROJECT_BINARY_DIR}\")
-    if(TRAVASIO_PACCHETTO)
-      foreach(coppia \"\${pagina};travasio.1.gz\" \"\${sorgente}/changelog;changelog.gz\")
-        list(GET coppia 0 da)
-        list(GET coppia 1 a)
-        execute_process(COMMAND gzip -9n -c \${da} OUTPUT_FILE \${binari}/\${a} RESULT_VARIABLE esito)
+    set(permessi PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    foreach(coppia \"man;man1\" \"man/it;it/man1\")
+      list(GET coppia 0 da)
+      list(GET coppia 1 a)
+      set(pagina \${binari}/\${da}/travasio.1)
+      if(TRAVASIO_PACCHETTO)
+        execute_process(COMMAND gzip -9n -c \${pagina} OUTPUT_FILE \${pagina}.gz RESULT_VARIABLE esito)
         if(NOT esito EQUAL 0)
-          message(FATAL_ERROR \"gzip \${da}: \${esito}\")
+          message(FATAL_ERROR \"gzip \${pagina}: \${esito}\")
         endif()
-      endforeach()
-      file(INSTALL \${binari}/travasio.1.gz DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man1\"
-           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        set(pagina \${pagina}.gz)
+      endif()
+      file(INSTALL \${pagina} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/\${a}\" \${permessi})
+    endforeach()
+    if(TRAVASIO_PACCHETTO)
+      execute_process(COMMAND gzip -9n -c \${sorgente}/changelog OUTPUT_FILE \${binari}/changelog.gz
+                      RESULT_VARIABLE esito)
+      if(NOT esito EQUAL 0)
+        message(FATAL_ERROR \"gzip changelog: \${esito}\")
+      endif()
       file(INSTALL \${sorgente}/README.md \${sorgente}/packaging/copyright \${binari}/changelog.gz
-           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\"
-           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    else()
-      file(INSTALL \${pagina} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man1\"
-           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" \${permessi})
     endif()
   ")
   set(CPACK_GENERATOR DEB)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the release files that `make package` built: lintian on the two .deb
 # files, the README's example session from the unpacked program of each (the
-# arm64 one under qemu), the manual page, the arm64 package's stated Depends,
-# and the CRLF line ends of the zip's texts. Installs nothing.
+# arm64 one under qemu), both manual pages, the arm64 package's stated
+# Depends, Debian's hardening, the zip's texts (CRLF, and the two manuals as
+# plain text) and the exe's version resource. Installs nothing.
 #
 #   package-test.sh VERSION
 set -euo pipefail
@@ -50,14 +51,24 @@ prova_deb() {
   printf '1\n10\n0\n' | "$@" "$dentro/usr/bin/travasio" > "$cartella/uscita-deb" ||
     sbaglio "$deb: usr/bin/travasio failed"
   cmp "$cartella/uscita-deb" "$cartella/sessione" || sbaglio "$deb: usr/bin/travasio does not give the README's session"
-  local pagina=$dentro/usr/share/man/man1/travasio.1.gz
-  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pagina" > "$cartella/pagina" 2> "$cartella/avvisi" ||
-    sbaglio "$deb: man -l failed on the manual page"
-  if [ -s "$cartella/avvisi" ]; then
-    cat "$cartella/avvisi" >&2
-    sbaglio "$deb: man -l warns on the manual page"
-  fi
-  grep -q "travasio $versione" "$cartella/pagina" || sbaglio "$deb: the manual page does not carry version $versione"
+  local pagina
+  for pagina in man1 it/man1; do
+    pagina=$dentro/usr/share/man/$pagina/travasio.1.gz
+    [ -f "$pagina" ] || { sbaglio "$deb: ${pagina#"$dentro"/} is missing"; continue; }
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pagina" > "$cartella/pagina" 2> "$cartella/avvisi" ||
+      sbaglio "$deb: man -l failed on ${pagina#"$dentro"/}"
+    zcat "$pagina" | mandoc -Tlint >> "$cartella/avvisi" 2>&1 || sbaglio "$deb: mandoc -Tlint fails on ${pagina#"$dentro"/}"
+    if [ -s "$cartella/avvisi" ]; then
+      cat "$cartella/avvisi" >&2
+      sbaglio "$deb: man -l or mandoc warns on ${pagina#"$dentro"/}"
+    fi
+    grep -q "travasio $versione" "$cartella/pagina" ||
+      sbaglio "$deb: ${pagina#"$dentro"/} does not carry version $versione"
+  done
+  # The Italian page is the one that man finds for an Italian reader.
+  MANPATH=$dentro/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L it_IT.UTF-8 travasio 2> /dev/null |
+    grep -q '^DESCRIZIONE' ||
+    sbaglio "$deb: man -L it does not find the Italian manual page"
   for doc in README.md copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
   done
@@ -99,10 +110,30 @@ unzip -l "$zip"
 unzip -q "$zip" -d "$cartella/zip"
 radice=$cartella/zip/travasio-${versione}-win64
 [ "$(ls "$cartella/zip")" = "travasio-${versione}-win64" ] || sbaglio "the zip does not hold one folder"
-for testo in README.txt LICENSE.txt; do
+for testo in README.txt LEGGIMI.txt LICENSE.txt; do
   [ -s "$radice/$testo" ] || { sbaglio "$testo is missing"; continue; }
   LC_ALL=C awk '!/\r$/ { nude++ } END { exit nude > 0 }' "$radice/$testo" || sbaglio "$testo has a bare LF"
   [ "$(tail -c 2 "$radice/$testo" | od -An -c | tr -d ' ')" = '\r\n' ] || sbaglio "$testo does not end in CRLF"
+done
+# The two manuals, rendered as plain UTF-8 text: no overstrike and no
+# escape sequence, the manual's sections and version, and none of the
+# developers' build instructions.
+for coppia in "README.txt:NAME SYNOPSIS DESCRIPTION EXAMPLE EXIT.STATUS NOTES" \
+  "LEGGIMI.txt:NOME SINTASSI DESCRIZIONE ESEMPIO STATO.DI.USCITA NOTE"; do
+  testo=$radice/${coppia%%:*}
+  [ -s "$testo" ] || continue
+  [ "$(head -c 3 "$testo" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "${coppia%%:*} does not start with a BOM"
+  iconv -f UTF-8 -t UTF-8 "$testo" > /dev/null 2>&1 || sbaglio "${coppia%%:*} is not UTF-8"
+  if LC_ALL=C grep -q $'[\x08\x1b]' "$testo"; then
+    sbaglio "${coppia%%:*} holds overstrike or escape sequences"
+  fi
+  for sezione in ${coppia#*:}; do
+    grep -qE "^${sezione}"$'\r$' "$testo" || sbaglio "${coppia%%:*} has no section ${sezione//./ }"
+  done
+  grep -q "travasio $versione" "$testo" || sbaglio "${coppia%%:*} does not carry version $versione"
+  if grep -nE 'make |cmake|apt-get|build-|CMakeLists' "$testo"; then
+    sbaglio "${coppia%%:*} holds build instructions"
+  fi
 done
 echo "== version resource of travasio.exe"
 packaging/versione-exe.py "$radice/travasio.exe" > "$cartella/versione-exe" || sbaglio "travasio.exe has no version resource"
