@@ -224,6 +224,21 @@ long Coppie(int argc, char** argv, int dove, long quante)
     return argc > dove ? std::max(5L, std::strtol(argv[dove], nullptr, 10)) : quante;
 }
 
+// Runs the program once on the workload into `salvata` and checks every
+// answer there; returns the run, with status 1 when it failed or was wrong.
+Esito Prova(const std::vector<std::string>& programma, const std::string& carico, const std::string& risposte,
+            const std::string& salvata, bool crlf)
+{
+    Esito prima = Avvia(programma, carico, salvata);
+    if (prima.stato != 0) {
+        (void)std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
+        prima.stato = 1;
+    } else if (!Verifica(Leggi(salvata), Leggi(risposte), crlf)) {
+        prima.stato = 1;
+    }
+    return prima;
+}
+
 // The Windows build under wine, against a binary copy of the same output
 // bytes made by `copiatore`, also under wine: both pay wine's start-up.
 int MisuraWindows(int argc, char** argv)
@@ -241,12 +256,7 @@ int MisuraWindows(int argc, char** argv)
     // Wine's start-up varies more than the work it is timed with.
     const long coppie = Coppie(argc, argv, 7, 21);
 
-    const Esito prima = Avvia(programma, carico, salvata);
-    if (prima.stato != 0) {
-        (void)std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
-        return 1;
-    }
-    if (!Verifica(Leggi(salvata), Leggi(argv[5]), true)) {
+    if (Prova(programma, carico, argv[5], salvata, true).stato != 0) {
         return 1;
     }
     const Confronto nulla = Confronta(coppie, [&](bool copia) {
@@ -278,12 +288,8 @@ int main(int argc, char** argv)
     const std::string lettore = argv[5];
     const long coppie = Coppie(argc, argv, 6, 11);
 
-    const Esito prima = Avvia({programma}, carico, salvata);
+    const Esito prima = Prova({programma}, carico, argv[3], salvata, false);
     if (prima.stato != 0) {
-        (void)std::fprintf(stderr, "misura: the program ended with status %d\n", prima.stato);
-        return 1;
-    }
-    if (!Verifica(Leggi(salvata), Leggi(argv[3]), false)) {
         return 1;
     }
 

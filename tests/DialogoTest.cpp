@@ -188,17 +188,6 @@ TEST(Dialogo, WholeSessions)
     }
 }
 
-// The binary digits of `valore`, the most significant first.
-std::string Binario(long valore)
-{
-    std::string cifre;
-    do {
-        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 2));
-        valore /= 2;
-    } while (valore != 0);
-    return cifre;
-}
-
 TEST(Dialogo, LineEndsAtTheOutputBufferEndComeOutWhole)
 {
     // The output goes out 64 KiB at a time. Answers of many widths, after as

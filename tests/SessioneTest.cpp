@@ -107,13 +107,7 @@ TEST(Sessione, LongSessionsInPiecesComeOutWhole)
     std::string uscita;
     for (int k = 0; k < 3000; ++k) {
         const int valore = k * 357913 % 1073741824;
-        std::string cifre;
-        for (int v = valore; v > 0; v /= 2) {
-            cifre.insert(cifre.begin(), static_cast<char>('0' + v % 2));
-        }
-        if (cifre.empty()) {
-            cifre = "0";
-        }
+        const std::string cifre = Binario(valore);
         if (k % 2 == 0) {
             ingresso += "1\n" + std::to_string(valore) + "\n";
             uscita += inizio + domandaDecimale + RisultatoBinario(cifre);

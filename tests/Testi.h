@@ -29,6 +29,18 @@ inline std::string RisultatoDecimale(const std::string& valore)
     return "\n** Il numero decimale e': " + valore + " **\n\n";
 }
 
+// The binary digits of `valore`, the most significant first, as a plain
+// loop finds them.
+inline std::string Binario(long valore)
+{
+    std::string cifre;
+    do {
+        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 2));
+        valore /= 2;
+    } while (valore != 0);
+    return cifre;
+}
+
 // Empty when the two outputs are the same; else where they part, with a few
 // bytes of each from there, so that a runaway output is not printed whole.
 inline std::string Differenza(const std::string& avuta, const std::string& attesa)
