@@ -12,7 +12,7 @@
 
 extern "C" void* __stack_chk_guard; // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
-[[gnu::constructor(101), gnu::no_stack_protector]] void SeminaGuardia()
+__attribute__((constructor(101), no_stack_protector)) void SeminaGuardia()
 {
     std::random_device caso;
     std::uintptr_t guardia = 0;
