@@ -63,32 +63,51 @@ Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std
     return esito;
 }
 
-// Each case twice: first with its piece at the start of the input, then
-// with it amid the input, the other way the reads take.
-template <typename Caso, std::size_t N>
-std::vector<std::pair<Caso, bool>> InDueModi(const Caso (&casi)[N])
+// The sizes of piece that the tables hand their input over in: whole (0),
+// one byte, a few, and either side of an eight-byte step.
+inline constexpr std::size_t pezzi[] = {0, 1, 2, 3, 7, 8, 9};
+
+struct Modo {
+    bool inCorsa;
+    std::size_t pezzo;
+};
+
+// Every way a read is taken: at the start of the input and amid it, each
+// with the input whole and in pieces.
+inline std::vector<Modo> Modi()
 {
-    std::vector<std::pair<Caso, bool>> coppie;
+    std::vector<Modo> modi;
     for (const bool inCorsa : {false, true}) {
+        for (const std::size_t pezzo : pezzi) {
+            modi.push_back({inCorsa, pezzo});
+        }
+    }
+    return modi;
+}
+
+// Each case in every way.
+template <typename Caso, std::size_t N>
+std::vector<std::pair<Caso, Modo>> InOgniModo(const Caso (&casi)[N])
+{
+    std::vector<std::pair<Caso, Modo>> coppie;
+    for (const Modo& modo : Modi()) {
         for (const Caso& c : casi) {
-            coppie.emplace_back(c, inCorsa);
+            coppie.emplace_back(c, modo);
         }
     }
     return coppie;
 }
 
-inline const char* Modo(bool inCorsa)
+template <typename Passo>
+Esito Esegui(const std::string& ingresso, Passo passo, const Modo& modo)
 {
-    return inCorsa ? " (amid the input)" : " (at its start)";
+    return Esegui(ingresso, passo, modo.inCorsa, modo.pezzo);
 }
 
-// The sizes of piece that the tables hand their input over in, besides
-// whole: one byte, a few, and either side of an eight-byte step.
-inline constexpr std::size_t pezzi[] = {1, 2, 3, 7, 8, 9};
-
-inline std::string Pezzi(std::size_t pezzo)
+inline std::string Descrivi(const Modo& modo)
 {
-    return pezzo == 0 ? "" : " in pieces of " + std::to_string(pezzo);
+    return std::string(modo.inCorsa ? " (amid the input" : " (at its start") +
+           (modo.pezzo == 0 ? "" : ", in pieces of " + std::to_string(modo.pezzo)) + ")";
 }
 
 #endif

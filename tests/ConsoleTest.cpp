@@ -68,17 +68,17 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"", false, 0, true, ""},
         {" \r\n\n\t", false, 0, true, ""},
     };
-    for (const auto& [c, inCorsa] : InDueModi(casi)) {
+    for (const auto& [c, modo] : InOgniModo(casi)) {
         bool letto = false;
         std::int32_t numero = 0;
         const Esito e = Esegui(
-            c.ingresso, [&] { letto = LeggiNumero(numero); }, inCorsa);
-        EXPECT_EQ(letto, c.letto) << "ingresso=" << c.ingresso << Modo(inCorsa);
+            c.ingresso, [&] { letto = LeggiNumero(numero); }, modo);
+        EXPECT_EQ(letto, c.letto) << "ingresso=" << c.ingresso << Descrivi(modo);
         if (c.letto) {
-            EXPECT_EQ(numero, c.numero) << "ingresso=" << c.ingresso << Modo(inCorsa);
+            EXPECT_EQ(numero, c.numero) << "ingresso=" << c.ingresso << Descrivi(modo);
         }
-        EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso << Modo(inCorsa);
-        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso << Modo(inCorsa);
+        EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso << Descrivi(modo);
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso << Descrivi(modo);
     }
 }
 
@@ -107,7 +107,7 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
         {"!\x7f\x80\xa0\xa1\xff~ x", 5, "!\x7f\x80\xa0", "x"},
         {"\x1f\x21\x20x", 2, "\x1f!", "x"},
     };
-    for (const auto& [c, inCorsa] : InDueModi(casi)) {
+    for (const auto& [c, modo] : InOgniModo(casi)) {
         char parola[4];
         std::size_t lunghezza = 0;
         bool letta = false;
@@ -122,8 +122,8 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
                     tenuta.assign(dove, std::min(lunghezza, sizeof parola));
                 }
             },
-            inCorsa);
-        const std::string prova = c.ingresso.substr(0, 40) + Modo(inCorsa);
+            modo);
+        const std::string prova = c.ingresso.substr(0, 40) + Descrivi(modo);
         EXPECT_TRUE(letta) << "ingresso=" << prova;
         EXPECT_EQ(lunghezza, c.lunghezza) << "ingresso=" << prova;
         EXPECT_EQ(tenuta, c.tenuta.substr(0, 4)) << "ingresso=" << prova;
@@ -134,16 +134,16 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
 TEST(LeggiParola, FindsNothingAtTheEnd)
 {
     const std::string casi[] = {"", "  \n\r\n"};
-    for (const auto& [ingresso, inCorsa] : InDueModi(casi)) {
+    for (const auto& [ingresso, modo] : InOgniModo(casi)) {
         char parola[4];
         std::size_t lunghezza = 9;
         bool letta = true;
         const Esito e = Esegui(
-            ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza) != nullptr; }, inCorsa);
-        EXPECT_FALSE(letta) << Modo(inCorsa);
-        EXPECT_EQ(lunghezza, 0U) << Modo(inCorsa);
-        EXPECT_TRUE(e.interrotta) << Modo(inCorsa);
-        EXPECT_EQ(e.uscita, "\n") << "a read cut short ends the line" << Modo(inCorsa);
+            ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza) != nullptr; }, modo);
+        EXPECT_FALSE(letta) << Descrivi(modo);
+        EXPECT_EQ(lunghezza, 0U) << Descrivi(modo);
+        EXPECT_TRUE(e.interrotta) << Descrivi(modo);
+        EXPECT_EQ(e.uscita, "\n") << "a read cut short ends the line" << Descrivi(modo);
     }
 }
 
@@ -168,10 +168,23 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
         {"\rx\nabc", "abc"},
         {" \nabc", "abc"},
     };
-    for (const auto& [c, inCorsa] : InDueModi(casi)) {
-        const Esito e = Esegui(
-            c.ingresso, [] { ScartaRiga(); }, inCorsa);
-        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40) << Modo(inCorsa);
+    // Each row also right after a number, as the line of a choice is
+    // dropped: its first byte is then the very next one.
+    for (const auto& [c, modo] : InOgniModo(casi)) {
+        for (const bool dopoNumero : {false, true}) {
+            const Esito e = Esegui(
+                dopoNumero ? "7" + c.ingresso : c.ingresso,
+                [dopoNumero] {
+                    std::int32_t numero = 0;
+                    if (dopoNumero && !LeggiNumero(numero)) {
+                        return;
+                    }
+                    ScartaRiga();
+                },
+                modo);
+            EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40) << Descrivi(modo)
+                                        << (dopoNumero ? " after a number" : "");
+        }
     }
 }
 

@@ -17,19 +17,15 @@ struct Caso {
     std::string resto;
 };
 
-// Runs the case at the start of the input and amid it, each with the input
-// whole and in pieces.
+// Runs the case in every way a read is taken.
 void Verifica(void (*conversione)(), const Caso& c)
 {
-    for (const bool inCorsa : {false, true}) {
-        for (std::size_t pezzo = 0; pezzo <= std::size(pezzi); ++pezzo) {
-            const std::size_t passo = pezzo == 0 ? 0 : pezzi[pezzo - 1];
-            const Esito e = Esegui(c.ingresso, conversione, inCorsa, passo);
-            const std::string prova = c.ingresso.substr(0, 40) + Modo(inCorsa) + Pezzi(passo);
-            EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
-            EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
-            EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
-        }
+    for (const Modo& modo : Modi()) {
+        const Esito e = Esegui(c.ingresso, conversione, modo);
+        const std::string prova = c.ingresso.substr(0, 40) + Descrivi(modo);
+        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << prova;
+        EXPECT_FALSE(e.interrotta) << "ingresso=" << prova;
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << prova;
     }
 }
 
@@ -190,10 +186,10 @@ TEST(Conversioni, StopWhenTheInputEnds)
         {BinarioDecimale, std::string(40, '1'), b + erroreLunghezza + b + "\n"},
         {BinarioDecimale, "2 \n", b + erroreCifre + b + "\n"},
     };
-    for (const auto& [c, inCorsa] : InDueModi(casi)) {
-        const Esito e = Esegui(c.ingresso, c.conversione, inCorsa);
-        EXPECT_TRUE(e.interrotta) << "ingresso=" << c.ingresso << Modo(inCorsa);
-        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << c.ingresso << Modo(inCorsa);
+    for (const auto& [c, modo] : InOgniModo(casi)) {
+        const Esito e = Esegui(c.ingresso, c.conversione, modo);
+        EXPECT_TRUE(e.interrotta) << "ingresso=" << c.ingresso << Descrivi(modo);
+        EXPECT_EQ(Differenza(e.uscita, c.uscita), "") << "ingresso=" << c.ingresso << Descrivi(modo);
     }
 }
 
@@ -221,12 +217,12 @@ TEST(Menu, ReturnsTheNumberAsRead)
         {"abc\n", -1},
         {"+\n", -1},
     };
-    for (const auto& [c, inCorsa] : InDueModi(casi)) {
+    for (const auto& [c, modo] : InOgniModo(casi)) {
         std::int32_t scelta = 99;
         const Esito e = Esegui(
-            c.ingresso, [&] { scelta = Menu(); }, inCorsa);
-        EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso << Modo(inCorsa);
-        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Modo(inCorsa);
+            c.ingresso, [&] { scelta = Menu(); }, modo);
+        EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso << Descrivi(modo);
+        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Descrivi(modo);
     }
 }
 
