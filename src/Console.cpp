@@ -68,12 +68,9 @@ bool Cifra(char c)
 }
 
 #ifdef _WIN32
-// Standard input on Windows, taken as the bytes stand and as much of it as is
-// at hand at each read. The C runtime's text mode would look at every byte on
-// its way; a CR before a LF is white space anyway, and the Ctrl-Z that it
-// takes as the end is looked for in Ricarica. The C++ runtime's own buffer
-// there would take 512 bytes a read, and a refill that finds nothing at hand
-// flushes the output first.
+// Standard input on Windows, as much of it as is at hand at each read: the
+// C++ runtime's own buffer there takes 512 bytes a read, and every refill
+// that finds nothing at hand flushes the output first.
 class IngressoWindows : public std::streambuf {
 protected:
     int_type underflow() override
@@ -107,8 +104,10 @@ void Prepara()
 #endif
     std::ios_base::sync_with_stdio(false);
 #ifdef _WIN32
-    // Both ends as the bytes stand: the texts carry their CR LF already, and
-    // a translated LF would gain a second CR. Should this fail, the
+    // Both ends as the bytes stand, since text mode would look at every byte
+    // on its way: the texts carry their CR LF already (a translated LF would
+    // gain a second CR), a CR read before a LF is white space anyway, and
+    // Ricarica looks for the Ctrl-Z that ends the input. Should this fail, the
     // descriptor is no file, and its first read or write says so.
     (void)_setmode(0, _O_BINARY);
     (void)_setmode(1, _O_BINARY);

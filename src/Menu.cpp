@@ -5,8 +5,12 @@
 std::int32_t Menu()
 {
     // The three menu lines and the prompt, in one write.
-    Scrivi("1) Conversione decimale -> binario" A_CAPO "2) Conversione binario -> decimale" A_CAPO
-           "0) Esci" A_CAPO "Scelta: ");
+    // clang-format off
+    Scrivi("1) Conversione decimale -> binario" A_CAPO
+           "2) Conversione binario -> decimale" A_CAPO
+           "0) Esci" A_CAPO
+           "Scelta: ");
+    // clang-format on
     std::int32_t s = 0;
     if (!LeggiNumero(s)) {
         s = -1;

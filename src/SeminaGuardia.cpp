@@ -2,7 +2,7 @@
 //
 // There the guard lives in libssp, which draws it at start-up through the
 // CryptoAPI, unless it is set already; loading a cryptographic provider for
-// it doubles the start-up of the whole program. The C runtime's generator,
+// it took as long as all the rest of the start-up. The C runtime's generator,
 // which std::random_device draws on, gives a value just as unguessable for
 // far less. This runs before libssp's own set-up, and has no guard of its
 // own, since it changes the guard that its frame would be checked against.
