@@ -243,8 +243,20 @@ TEST(Dialogo, CtrlZEndsTheInputOnWindowsOnly)
     const std::string d = domandaDecimale;
     const std::string b = domandaBinario;
     const std::string lontano(70000, ' ');
+    // Input is read 64 KiB at a time: a Ctrl-Z as the last byte of a read
+    // and as the first of the next.
+    const std::string ultimo = "1\n" + std::string(65535 - 3, ' ') + "5";
+    const std::string primo = "1\n" + std::string(65536 - 3, ' ') + "5";
     const Caso casi[] = {
         {"\x1a\n0\n", m + errata + m, 0, m + "\n", 0},
+        {ultimo + "\x1a"
+                  "0\n",
+         m + d + RisultatoBinario("101") + m + errata + m + "\n", 0,
+         m + d + RisultatoBinario("101") + m + "\n", 0},
+        {primo + "\x1a"
+                 "0\n",
+         m + d + RisultatoBinario("101") + m + errata + m + "\n", 0,
+         m + d + RisultatoBinario("101") + m + "\n", 0},
         {"0\x1a", m, 0, m, 0},
         {"1\n5\x1a\n0\n", m + d + RisultatoBinario("101") + m + errata + m, 0,
          m + d + RisultatoBinario("101") + m + "\n", 0},
