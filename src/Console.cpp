@@ -166,6 +166,25 @@ void Svuota()
     }
 }
 
+#ifdef _WIN32
+// Where the first Ctrl-Z lies among the bytes at hand, or their end. The
+// bytes are taken eight at a time, as LeggiParola scans a word: after the
+// exclusive or, a Ctrl-Z is a zero byte, and the lowest bit that the borrow
+// sets is the top bit of the first of them. The room past the bytes at hand
+// can be read; a Ctrl-Z found there is none.
+std::size_t PrimoCtrlZ()
+{
+    for (std::size_t k = 0; k < letti; k += 8) {
+        const std::uint64_t otto = OttoByte(ingresso + k) ^ 0x1A1A1A1A1A1A1A1AU;
+        const std::uint64_t zeri = (otto - 0x0101010101010101U) & ~otto & 0x8080808080808080U;
+        if (zeri != 0) {
+            return std::min(k + ((((zeri & (0 - zeri)) >> 7) * 0x0001020304050607U) >> 56), letti);
+        }
+    }
+    return letti;
+}
+#endif
+
 bool Ricarica()
 {
     Prepara();
@@ -204,11 +223,9 @@ bool Ricarica()
 #ifdef _WIN32
     // A Ctrl-Z ends the input where it stands: what came before it is read,
     // and nothing after it, ever.
-    const void* const fermo = std::memchr(ingresso, '\x1a', letti);
-    if (fermo != nullptr) {
-        letti = static_cast<std::size_t>(static_cast<const char*>(fermo) - ingresso);
-        esaurito = true;
-    }
+    const std::size_t fermo = PrimoCtrlZ();
+    esaurito = esaurito || fermo < letti;
+    letti = fermo;
 #endif
     ingresso[letti] = '\0';
     return letti > 0;

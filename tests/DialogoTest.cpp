@@ -18,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Attesa.h"
 #include "Testi.h"
@@ -272,7 +273,20 @@ TEST(Dialogo, CtrlZEndsTheInputOnWindowsOnly)
         {"1\n" + lontano + "6\x1a 0\n", m + d + RisultatoBinario("110") + m + errata + m + "\n", 0,
          m + d + RisultatoBinario("110") + m + "\n", 0},
     };
-    for (const Caso& c : casi) {
+    std::vector<Caso> tutti(std::begin(casi), std::end(casi));
+    // The input is looked through eight bytes at a time: a Ctrl-Z at each
+    // place of a step, and the bytes beside it, which end nothing.
+    for (std::size_t k = 0; k < 8; ++k) {
+        tutti.push_back({"1\n" + std::string(k, ' ') +
+                             "5\x1a"
+                             "0\n",
+                         m + d + RisultatoBinario("101") + m + errata + m + "\n", 0,
+                         m + d + RisultatoBinario("101") + m + "\n", 0});
+    }
+    const std::string accanto = "2\n\x19\x1b\x9a\x9b\xff\x3a\x0a\x1b\x1b\x9b\x1b\xe5\x9a\x9a\x9a\n1\n0\n";
+    const std::string uscitaAccanto = m + b + erroreCifre + b + erroreCifre + b + RisultatoDecimale("1") + m;
+    tutti.push_back({accanto, uscitaAccanto, 0, uscitaAccanto, 0});
+    for (const Caso& c : tutti) {
         const Corsa corsa = Avvia(c.ingresso);
         const bool windows = FineRigaDoppia();
         const std::string prova = c.ingresso.substr(0, 12);
