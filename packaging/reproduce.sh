@@ -2,8 +2,8 @@
 # Builds the release files twice, in two fresh clones of HEAD that differ in
 # path, umask, time zone, locale, clock (a day ahead, with faketime) and, with
 # disorderfs, the order in which folders are listed, and compares them byte
-# for byte. On a difference it says which file differs
-# and, where diffoscope is installed, where inside it.
+# for byte. On a difference it says which file differs and, where
+# diffoscope is installed, where inside it.
 #
 #   reproduce.sh [MAKE ARGUMENTS...]
 set -euo pipefail

@@ -166,6 +166,15 @@ void Svuota()
     }
 }
 
+// The place, from 0 to 7, of the lowest byte of `segni` whose top bit is
+// set, in eight bytes read with OttoByte; `segni` has only top bits, and at
+// least one. Its lowest bit alone, 2^(8i + 7), shifted down to 2^(8i) and
+// multiplied by the bytes 7, 6, ..., 0, brings i to the top byte.
+std::size_t PrimoSegnato(std::uint64_t segni)
+{
+    return static_cast<std::size_t>((((segni & (0 - segni)) >> 7) * 0x0001020304050607U) >> 56);
+}
+
 #ifdef _WIN32
 // Where the first Ctrl-Z lies among the bytes at hand, or their end. The
 // bytes are taken eight at a time, as LeggiParola scans a word: after the
@@ -178,7 +187,7 @@ std::size_t PrimoCtrlZ()
         const std::uint64_t otto = OttoByte(ingresso + k) ^ 0x1A1A1A1A1A1A1A1AU;
         const std::uint64_t zeri = (otto - 0x0101010101010101U) & ~otto & 0x8080808080808080U;
         if (zeri != 0) {
-            return std::min(k + ((((zeri & (0 - zeri)) >> 7) * 0x0001020304050607U) >> 56), letti);
+            return std::min(k + PrimoSegnato(zeri), letti);
         }
     }
     return letti;
@@ -451,15 +460,14 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     // or below the blank, and `& ~otto` keeps it only where the byte itself
     // is below 128. A borrow runs only upward, from such a byte, so the
     // lowest bit set in `fermi` is exactly the first byte at or below the
-    // blank. Its bit alone, 2^(8i + 7), shifted down to 2^(8i) and
-    // multiplied by the bytes 7, 6, ..., 0, brings i to the top byte.
+    // blank.
     const char* p = DopoSpazi();
     const char* const inizio = p;
     for (;;) {
         const std::uint64_t otto = OttoByte(p);
         const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
         if (fermi != 0) {
-            p += (((fermi & (0 - fermi)) >> 7) * 0x0001020304050607U) >> 56;
+            p += PrimoSegnato(fermi);
             break;
         }
         p += 8;
