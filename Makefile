@@ -8,7 +8,7 @@ CMFLAGS      ?=
 FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
+.PHONY: all build run test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
         cross-test package package-test lint format clean
 
 all: build
@@ -66,6 +66,14 @@ windows:
 	$(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-windows -j $(JOBS)
+
+# Both conversions over their whole domains, natively and under wine, and a
+# sample of them on each cross build under qemu; see exhaustive/esaustivo.sh.
+exhaustive: build windows cross
+	exhaustive/esaustivo.sh native -- $(BUILD)/exhaustive/esaustivo
+	$(call con_wine,exhaustive/esaustivo.sh windows --wine -- wine build-windows/exhaustive/esaustivo.exe)
+	exhaustive/esaustivo.sh arm64 --campione -- $(QEMU_arm64) build-arm64/exhaustive/esaustivo
+	exhaustive/esaustivo.sh s390x --campione -- $(QEMU_s390x) build-s390x/exhaustive/esaustivo
 
 # Builds for Linux on other machines, big-endian s390x among them, with
 # Debian's cross-compilers, as the native release is built.
@@ -128,8 +136,8 @@ reproduce:
 package-test:
 	$(call con_wine,packaging/package-test.sh $(VERSION))
 
-LINTED := $(wildcard src/*.cpp bench/*.cpp)
-FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp)
+LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
+FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp)
 
 lint: $(BUILD)/CMakeCache.txt
 	clang-format --dry-run --Werror $(FORMATTED)

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Walks both conversions' domains with one build's checker, cut in one piece
+# a core, and tells, for each conversion, how many inputs were checked, the
+# mismatches and the time; the first mismatch of each, if any, is named.
+#
+#   esaustivo.sh NAME [--wine] [--campione] -- CHECKER-COMMAND...
+#
+# Under wine about one start in 800 fails inside wine itself: no summary line
+# from the checker, and wine's message on standard error. Such a piece alone
+# is run once more; a piece that reported a mismatch never is.
+set -uo pipefail
+
+nome=$1
+shift
+wine=0
+campione=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --wine) wine=1 ;;
+    --campione) campione=(campione) ;;
+    --) shift; break ;;
+  esac
+  shift
+done
+pezzi=$(nproc 2>/dev/null || echo 2)
+cartella=$(mktemp -d)
+trap 'rm -rf "$cartella"' EXIT
+
+fallito=0
+"$@" bordi > "$cartella/bordi" 2>&1 || fallito=1
+if [ $wine = 1 ] && ! grep -q '^outside checked' "$cartella/bordi"; then
+  "$@" bordi > "$cartella/bordi" 2>&1 || fallito=1
+fi
+echo "$nome: $(cat "$cartella/bordi")"
+
+for conversione in decimale binario; do
+  inizio=$(date +%s%N)
+  for ((i = 0; i < pezzi; i++)); do
+    (
+      esito=$cartella/$conversione-$i
+      for prova in 1 2; do
+        "$@" "$conversione" "$i" "$pezzi" "${campione[@]}" > "$esito.out" 2> "$esito.err" && exit 0
+        grep -q '^checked ' "$esito.out" && exit 1
+        if [ $wine = 0 ] || [ $prova = 2 ] || [ ! -s "$esito.err" ]; then
+          exit 1
+        fi
+        echo "$nome: piece $i of $conversione: wine failed ($(head -c 200 "$esito.err" | tr '\n' ' ')), run again" >&2
+      done
+    ) &
+  done
+  stati=0
+  for ((i = 0; i < pezzi; i++)); do
+    wait -n || stati=1
+  done
+  fine=$(date +%s%N)
+  if [ $stati != 0 ]; then
+    fallito=1
+  fi
+  cat "$cartella/$conversione"-*.err >&2
+  grep -h -m1 '^mismatch\|^the walk' "$cartella/$conversione"-*.out | head -1 | sed "s/^/$nome: $conversione: /"
+  awk -v nome="$nome" -v conversione="$conversione" -v pezzi="$pezzi" \
+      -v secondi="$(( (fine - inizio) / 1000000 ))" '
+    /^checked / { n += $2; m += $4; visti++ }
+    END {
+      if (visti < pezzi) m += pezzi - visti
+      printf "%s: %s: %.0f checked, %.0f mismatches, %.1f s\n", nome, conversione, n, m, secondi / 1000
+    }' "$cartella/$conversione"-*.out
+done
+exit $fallito
