@@ -8,7 +8,7 @@ CMFLAGS      ?=
 FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
-.PHONY: all build run test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
+.PHONY: all build run test libcxx-test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
         cross-test package package-test lint format clean
 
 all: build
@@ -42,6 +42,17 @@ bench-windows: windows build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(call con_wine,$(BUILD)/bench/misura --wine build-windows/travasio.exe build-windows/bench/copia.exe \
 	    $(BUILD)/bench/carico $(BUILD)/bench/risposte build-windows/bench/uscita)
+
+# Every test, with the program and the tests built with clang and libc++, the
+# standard library of macOS and FreeBSD; GoogleTest is built with them.
+GTEST_SOURCE ?= /usr/src/googletest/googletest
+
+libcxx-test:
+	$(CMAKE) -S . -B build-libcxx -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+	    -DTRAVASIO_GTEST_SOURCE=$(GTEST_SOURCE) $(CMFLAGS)
+	$(CMAKE) --build build-libcxx -j $(JOBS)
+	ctest --test-dir build-libcxx --output-on-failure
 
 # Every test, with the program and the tests built under ASan and UBSan.
 sanitize:

@@ -21,28 +21,11 @@
 
 #include "Console.h"
 #include "Flussi.h"
+#include "Testi.h"
 
 int TravasioMain();
 
 namespace {
-
-// The texts are built once, before any input arrives: a failure to allocate
-// them then is no finding of the dialogue's.
-// NOLINTBEGIN(cert-err58-cpp)
-const std::string banner = "** Programma di conversione di base **";
-const std::string menu = "1) Conversione decimale -> binario\n"
-                         "2) Conversione binario -> decimale\n"
-                         "0) Esci\n"
-                         "Scelta: ";
-const std::string domandaDecimale = "Numero decimale da convertire: ";
-const std::string domandaBinario = "Numero binario da convertire: ";
-const std::string errata = "Scelta errata.";
-const std::string erroreLunghezza = "** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **";
-const std::string erroreCifre = "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **";
-const std::string testaBinario = "** Il numero binario e': ";
-const std::string testaDecimale = "** Il numero decimale e': ";
-const std::string coda = " **";
-// NOLINTEND(cert-err58-cpp)
 
 // The dialogue written the plain way, over the whole input at once. When the
 // input is `guasto`, looking past its end is a failed read, which ends the
@@ -89,7 +72,7 @@ private:
                 return 1;
             }
             if (scelta != 1 && scelta != 2) {
-                Aggiungi(errata, "\n");
+                Aggiungi(testoErrata, "\n");
             }
         }
     }
@@ -186,9 +169,9 @@ private:
                 parola += in_[p_++];
             }
             if (parola.size() > 30) {
-                Aggiungi("\n", erroreLunghezza, "\n");
+                Aggiungi("\n", testoErroreLunghezza, "\n");
             } else if (parola.find_first_not_of("01") != std::string::npos) {
-                Aggiungi("\n", erroreCifre, "\n");
+                Aggiungi("\n", testoErroreCifre, "\n");
             } else {
                 Aggiungi("\n", testaDecimale, std::to_string(std::stoul(parola, nullptr, 2)), coda, "\n\n");
                 return true;
@@ -235,9 +218,9 @@ void VerificaRighe(const std::string& uscita)
                                             "1) Conversione decimale -> binario",
                                             "2) Conversione binario -> decimale",
                                             "0) Esci",
-                                            errata,
-                                            erroreLunghezza,
-                                            erroreCifre};
+                                            testoErrata,
+                                            testoErroreLunghezza,
+                                            testoErroreCifre};
     std::istringstream righe(uscita);
     for (std::string riga; std::getline(righe, riga);) {
         for (bool tolta = true; tolta;) {

@@ -5,34 +5,43 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ios>
-#include <iostream>
 #include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <poll.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
-constexpr std::size_t capienzaIngresso = 1 << 16;
-constexpr std::size_t capienzaUscita = 1 << 16;
+constexpr std::size_t capienzaIngresso = std::size_t{1} << 16;
 constexpr int fine = -1;
 
+// The room past the bytes at hand that can always be read: a word read asks
+// for console::parolaMassima bytes from where the word starts, and the
+// eight-byte scans read up to seven bytes past the mark that ends them.
+constexpr std::size_t margineIngresso = console::parolaMassima;
+static_assert(margineIngresso >= console::parolaMassima, "a word read finds its bytes readable");
+static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays within the buffer");
+
+// Where the bytes come from and go: the buffers bound by Collega, or, when
+// they are null, standard input and output. `pronta` once either is set.
 std::streambuf* sorgente = nullptr;
 std::streambuf* destinazione = nullptr;
+bool pronta = false;
 
 // The bytes at hand are ingresso[posizione, letti). A mark follows them, a
 // NUL, which is neither white space, nor a sign, nor a digit, nor above the
-// blank: a scan for any of these stops there without checking the end. The
-// room past the end lets 64 bytes be read from where any word starts.
-char ingresso[capienzaIngresso + 64] = {};
+// blank: a scan for any of these stops there without checking the end.
+char ingresso[capienzaIngresso + margineIngresso] = {};
 std::size_t letti = 0;
 std::size_t posizione = 0;
 bool esaurito = false;
 
-char uscita[capienzaUscita];
+char uscita[console::capienzaUscita];
 
 // How the dialogue stands: going on; cut short by the end of the input; or
 // stopped by the first failure of the input or of the output, for which
@@ -67,33 +76,9 @@ bool Cifra(char c)
     return c >= '0' && c <= '9';
 }
 
-#ifdef _WIN32
-// Standard input on Windows, as much of it as is at hand at each read: the
-// C++ runtime's own buffer there takes 512 bytes a read, and every refill
-// that finds nothing at hand flushes the output first.
-class IngressoWindows : public std::streambuf {
-protected:
-    int_type underflow() override
-    {
-        const int presi = _read(0, pezzo_, sizeof pezzo_);
-        if (presi < 0) {
-            throw std::system_error(errno, std::generic_category());
-        }
-        if (presi == 0) {
-            return traits_type::eof();
-        }
-        setg(pezzo_, pezzo_, pezzo_ + presi);
-        return traits_type::to_int_type(pezzo_[0]);
-    }
-
-private:
-    char pezzo_[capienzaIngresso] = {};
-};
-#endif
-
 void Prepara()
 {
-    if (sorgente != nullptr) {
+    if (pronta) {
         return;
     }
 #ifdef SIGPIPE
@@ -102,7 +87,6 @@ void Prepara()
     // the process with a status that is not success.
     (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
-    std::ios_base::sync_with_stdio(false);
 #ifdef _WIN32
     // Both ends as the bytes stand, since text mode would look at every byte
     // on its way: the texts carry their CR LF already (a translated LF would
@@ -111,11 +95,60 @@ void Prepara()
     // descriptor is no file, and its first read or write says so.
     (void)_setmode(0, _O_BINARY);
     (void)_setmode(1, _O_BINARY);
-    static IngressoWindows tastiera;
-    Collega(&tastiera, std::cout.rdbuf());
-#else
-    Collega(std::cin.rdbuf(), std::cout.rdbuf());
 #endif
+    Collega(nullptr, nullptr);
+}
+
+// One read of the system, of at most `quanti` bytes: how many came, 0 at the
+// end of the input, or -1 with errno set. A read cut short by a signal is
+// made again.
+long LeggiSistema(char* dove, std::size_t quanti)
+{
+    for (;;) {
+#ifdef _WIN32
+        const long presi = _read(0, dove, static_cast<unsigned int>(quanti));
+#else
+        const long presi = read(0, dove, quanti);
+#endif
+        if (presi >= 0 || errno != EINTR) {
+            return presi;
+        }
+    }
+}
+
+// Whether a read of standard input may have to wait: unless the system says
+// that input is at hand, as it is for a file, a pipe that holds bytes or a
+// line typed ahead. Windows is not asked; there every read may wait.
+bool PuoAttendere()
+{
+#ifdef _WIN32
+    return true;
+#else
+    pollfd attesa{0, POLLIN, 0};
+    return poll(&attesa, 1, 0) != 1;
+#endif
+}
+
+// Writes all `quanti` bytes; false, with errno set, when the system failed a
+// write.
+bool ScriviSistema(const char* testo, std::size_t quanti)
+{
+    while (quanti > 0) {
+#ifdef _WIN32
+        const long scritti = _write(1, testo, static_cast<unsigned int>(quanti));
+#else
+        const long scritti = write(1, testo, quanti);
+#endif
+        if (scritti < 0 && errno == EINTR) {
+            continue;
+        }
+        if (scritti <= 0) {
+            return false;
+        }
+        testo += scritti;
+        quanti -= static_cast<std::size_t>(scritti);
+    }
+    return true;
 }
 
 // The reason carried by the exception being handled, else what errno said.
@@ -154,11 +187,18 @@ void Svuota()
     if (console::libero == nullptr || console::libero == uscita) {
         return;
     }
-    const auto quanti = static_cast<std::streamsize>(console::libero - uscita);
+    const auto quanti = static_cast<std::size_t>(console::libero - uscita);
     console::libero = uscita;
     errno = 0;
+    if (destinazione == nullptr) {
+        if (!ScriviSistema(uscita, quanti)) {
+            Guasta(Andamento::scrittura, errno);
+        }
+        return;
+    }
     try {
-        if (destinazione->sputn(uscita, quanti) != quanti || destinazione->pubsync() != 0) {
+        const auto n = static_cast<std::streamsize>(quanti);
+        if (destinazione->sputn(uscita, n) != n || destinazione->pubsync() != 0) {
             Guasta(Andamento::scrittura, errno);
         }
     } catch (...) {
@@ -175,24 +215,33 @@ std::size_t PrimoSegnato(std::uint64_t segni)
     return static_cast<std::size_t>((((segni & (0 - segni)) >> 7) * 0x0001020304050607U) >> 56);
 }
 
-#ifdef _WIN32
-// Where the first Ctrl-Z lies among the bytes at hand, or their end. The
-// bytes are taken eight at a time, as LeggiParola scans a word: after the
-// exclusive or, a Ctrl-Z is a zero byte, and the lowest bit that the borrow
-// sets is the top bit of the first of them. The room past the bytes at hand
-// can be read; a Ctrl-Z found there is none.
-std::size_t PrimoCtrlZ()
+// Takes from the bound buffer what it has at hand, or, when it has nothing,
+// flushes the output, so that a prompt is on screen before its answer is
+// awaited, and waits for what comes next. Returns how many bytes came, 0 at
+// the end, -1 when the buffer threw, as the standard file buffers do when
+// the system fails a read.
+long LeggiCollegato(int& perche)
 {
-    for (std::size_t k = 0; k < letti; k += 8) {
-        const std::uint64_t otto = OttoByte(ingresso + k) ^ 0x1A1A1A1A1A1A1A1AU;
-        const std::uint64_t zeri = (otto - 0x0101010101010101U) & ~otto & 0x8080808080808080U;
-        if (zeri != 0) {
-            return std::min(k + PrimoSegnato(zeri), letti);
+    try {
+        std::streamsize pronti = sorgente->in_avail();
+        if (pronti <= 0) {
+            Svuota();
+            if (esaurito) {
+                return 0;
+            }
+            if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(),
+                                                         std::streambuf::traits_type::eof())) {
+                return 0;
+            }
+            pronti = sorgente->in_avail();
         }
+        pronti = std::clamp<std::streamsize>(pronti, 1, static_cast<std::streamsize>(capienzaIngresso));
+        return static_cast<long>(sorgente->sgetn(ingresso, pronti));
+    } catch (...) {
+        perche = Ragione(errno);
+        return -1;
     }
-    return letti;
 }
-#endif
 
 bool Ricarica()
 {
@@ -201,38 +250,37 @@ bool Ricarica()
         Svuota();
         return false;
     }
-    // in_avail tells how many bytes can be taken without waiting, and those
-    // are taken at once. When there are none, the output goes out first, so
-    // that a prompt is on screen before its answer is awaited; then sgetc
-    // waits for what comes next. The standard file buffers throw when the
-    // system fails a read.
     errno = 0;
-    try {
-        std::streamsize pronti = sorgente->in_avail();
-        if (pronti <= 0) {
+    long presi = 0;
+    if (sorgente == nullptr) {
+        // The output goes out first when the read may wait, so that a prompt
+        // is on screen before its answer is awaited.
+        if (PuoAttendere()) {
             Svuota();
             if (esaurito) {
                 return false;
             }
-            if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(),
-                                                         std::streambuf::traits_type::eof())) {
-                esaurito = true;
-                return false;
-            }
-            pronti = sorgente->in_avail();
         }
-        pronti = std::clamp<std::streamsize>(pronti, 1, static_cast<std::streamsize>(capienzaIngresso));
-        letti = static_cast<std::size_t>(sorgente->sgetn(ingresso, pronti));
-    } catch (...) {
-        Guasta(Andamento::lettura, Ragione(errno));
-        return false;
+        presi = LeggiSistema(ingresso, capienzaIngresso);
+        if (presi < 0) {
+            Guasta(Andamento::lettura, errno);
+            return false;
+        }
+    } else {
+        int perche = 0;
+        presi = LeggiCollegato(perche);
+        if (presi < 0) {
+            Guasta(Andamento::lettura, perche);
+            return false;
+        }
     }
     posizione = 0;
+    letti = static_cast<std::size_t>(presi);
     esaurito = letti == 0;
 #ifdef _WIN32
     // A Ctrl-Z ends the input where it stands: what came before it is read,
     // and nothing after it, ever.
-    const std::size_t fermo = PrimoCtrlZ();
+    const std::size_t fermo = PrimoCtrlZ(ingresso, letti);
     esaurito = esaurito || fermo < letti;
     letti = fermo;
 #endif
@@ -408,6 +456,7 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
 
 void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
 {
+    pronta = true;
     sorgente = ingressoNuovo;
     destinazione = uscitaNuova;
     letti = posizione = 0;
@@ -416,7 +465,23 @@ void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
     andamento = Andamento::aperto;
     motivo = 0;
     console::libero = uscita;
-    console::limite = uscita + capienzaUscita;
+    console::limite = uscita + console::capienzaUscita;
+}
+
+std::size_t PrimoCtrlZ(const char* byte, std::size_t quanti)
+{
+    // The bytes are taken eight at a time, as LeggiParola scans a word: after
+    // the exclusive or, a Ctrl-Z is a zero byte, and the lowest bit that the
+    // borrow sets is the top bit of the first of them. A Ctrl-Z found past
+    // the `quanti` bytes is none.
+    for (std::size_t k = 0; k < quanti; k += 8) {
+        const std::uint64_t otto = OttoByte(byte + k) ^ 0x1A1A1A1A1A1A1A1AU;
+        const std::uint64_t zeri = (otto - 0x0101010101010101U) & ~otto & 0x8080808080808080U;
+        if (zeri != 0) {
+            return std::min(k + PrimoSegnato(zeri), quanti);
+        }
+    }
+    return quanti;
 }
 
 bool LeggiNumero(std::int32_t& numero)

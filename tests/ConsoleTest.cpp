@@ -235,14 +235,41 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             riempito[k] = static_cast<char>('a' + k % 26);
         }
         const Esito e = Esegui("x", [&] {
-            Scrivi(riempito.data(), riempito.size());
-            Scrivi(testo.data(), testo.size());
+            ScriviByte(riempito.data(), riempito.size());
+            ScriviByte(testo.data(), testo.size());
             ScriviIntero(-2147483647);
             ScriviPrimi<sizeof cifre>(cifre, 30);
             Scrivi("!");
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
+    }
+}
+
+TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
+{
+    // Eight bytes a step: a Ctrl-Z at every place of the first three steps,
+    // beside the bytes that differ from it in one bit, and past the bytes at
+    // hand, where it is none.
+    const char vicini[8] = {'\x19', '\x1b', '\x1e', '\x0a', '\x3a', '\x9a', '\x00', '\xff'};
+    for (std::size_t quanti = 1; quanti <= 24; ++quanti) {
+        char byte[32 + 8];
+        for (std::size_t k = 0; k < sizeof byte; ++k) {
+            byte[k] = vicini[k % 8];
+        }
+        byte[quanti] = '\x1a';
+        EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "none among " << quanti;
+        for (std::size_t dove = 0; dove < quanti; ++dove) {
+            byte[dove] = '\x1a';
+            if (dove + 1 < quanti) {
+                byte[dove + 1] = '\x1a';
+            }
+            EXPECT_EQ(PrimoCtrlZ(byte, quanti), dove) << "at " << dove << " of " << quanti;
+            byte[dove] = vicini[dove % 8];
+            if (dove + 1 < quanti) {
+                byte[dove + 1] = vicini[(dove + 1) % 8];
+            }
+        }
     }
 }
 
@@ -325,11 +352,11 @@ TEST(Console, FailedWriteStopsTheDialogue)
     std::stringbuf ingresso("1\n2\n3\n", std::ios_base::in);
     Collega(&ingresso, &uscita);
     const std::string pieno(1 << 16, 'x');
-    Scrivi(pieno.data(), pieno.size());
+    ScriviByte(pieno.data(), pieno.size());
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero)) << "no read after output was lost";
     EXPECT_TRUE(Interrotta());
-    Scrivi(std::string(200000, 'x').c_str(), 200000);
+    ScriviByte(std::string(200000, 'x').c_str(), 200000);
     EXPECT_EQ(uscita.scritture, 1) << "nothing more is tried after a failed write";
     EXPECT_EQ(Chiudi(0), 2);
 }
@@ -340,7 +367,7 @@ TEST(Console, FailedWriteOfAFullBufferIsReported)
     std::stringbuf ingresso("", std::ios_base::in);
     Collega(&ingresso, &uscita);
     const std::string lungo(300000, 'x');
-    Scrivi(lungo.c_str(), lungo.size());
+    ScriviByte(lungo.c_str(), lungo.size());
     EXPECT_TRUE(Interrotta());
     EXPECT_EQ(Chiudi(1), 2);
 }

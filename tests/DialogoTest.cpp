@@ -21,15 +21,10 @@
 #include <vector>
 
 #include "Attesa.h"
+#include "Programma.h"
 #include "Testi.h"
 
 namespace {
-
-std::string Programma()
-{
-    const char* scelto = std::getenv("TRAVASIO");
-    return scelto != nullptr ? scelto : TRAVASIO_PROGRAMMA;
-}
 
 bool FineRigaDoppia()
 {

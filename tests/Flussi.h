@@ -40,10 +40,10 @@ protected:
             return traits_type::eof();
         }
         const std::size_t n = std::min(passo_, fino - fatti_);
-        char* inizio = testo_.data() + fatti_;
-        setg(inizio, inizio, inizio + n);
+        char* primo = testo_.data() + fatti_;
+        setg(primo, primo, primo + n);
         fatti_ += n;
-        return traits_type::to_int_type(*inizio);
+        return traits_type::to_int_type(*primo);
     }
 
 private:

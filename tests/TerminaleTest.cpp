@@ -13,14 +13,9 @@
 #include <string>
 
 #include "Attesa.h"
+#include "Programma.h"
 
 namespace {
-
-std::string Programma()
-{
-    const char* scelto = std::getenv("TRAVASIO");
-    return scelto != nullptr ? scelto : TRAVASIO_PROGRAMMA;
-}
 
 class Terminale : public ::testing::Test {
 protected:
@@ -43,7 +38,7 @@ protected:
             dup2(fd, 1);
             close(fd);
             close(padrone_);
-            const std::string comando = "exec " + Programma();
+            const std::string comando = Prima() + "exec " + Programma();
             execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -59,6 +54,9 @@ protected:
             close(padrone_);
         }
     }
+
+    // What the shell does before it starts the program.
+    virtual std::string Prima() const { return ""; }
 
     // Reads the screen until it ends with `fine`, for at most ten seconds.
     bool Attendi(const std::string& fine) { return AttendiFine(padrone_, fine, schermo_, true); }
@@ -146,6 +144,26 @@ TEST_F(Terminale, EndOfInputStaysTheEnd)
     Digita("\x04");
     ASSERT_TRUE(Attendi(domanda + "-" + domanda + "\n")) << "screen=" << schermo_;
     EXPECT_EQ(Termina(), 1);
+}
+
+// The program starts a while after the terminal opens, so that all that is
+// typed is waiting before its first read.
+class TerminaleInRitardo : public Terminale {
+protected:
+    std::string Prima() const override { return "sleep 0.5; "; }
+};
+
+TEST_F(TerminaleInRitardo, EndOfInputTypedAheadIsTheEnd)
+{
+    // A request, Ctrl-D, then another request and 0, all typed before the
+    // program reads: the input ends at the Ctrl-D, as it does for cat, and
+    // the lines after it are never read.
+    Digita("1\n12\n\x04"
+           "1\n5\n0\n");
+    ASSERT_TRUE(Attendi("Scelta: \n")) << "screen=" << schermo_;
+    EXPECT_EQ(Termina(), 0);
+    EXPECT_NE(schermo_.find("** Il numero binario e': 1100 **"), std::string::npos) << "screen=" << schermo_;
+    EXPECT_EQ(schermo_.find("** Il numero binario e': 101 **"), std::string::npos) << "screen=" << schermo_;
 }
 
 } // namespace

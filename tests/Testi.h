@@ -6,27 +6,36 @@
 #include <cstddef>
 #include <string>
 
+inline const std::string banner = "** Programma di conversione di base **";
 inline const std::string menu = "1) Conversione decimale -> binario\n"
                                 "2) Conversione binario -> decimale\n"
                                 "0) Esci\n"
                                 "Scelta: ";
-inline const std::string inizio = "** Programma di conversione di base **\n\n" + menu;
-inline const std::string errata = "Scelta errata.\n";
 inline const std::string domandaDecimale = "Numero decimale da convertire: ";
 inline const std::string domandaBinario = "Numero binario da convertire: ";
-inline const std::string erroreLunghezza =
-    "\n** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **\n";
-inline const std::string erroreCifre =
-    "\n** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **\n";
+inline const std::string testoErrata = "Scelta errata.";
+inline const std::string testoErroreLunghezza =
+    "** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **";
+inline const std::string testoErroreCifre =
+    "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **";
+inline const std::string testaBinario = "** Il numero binario e': ";
+inline const std::string testaDecimale = "** Il numero decimale e': ";
+inline const std::string coda = " **";
+
+// The same with the line ends that the dialogue writes around them.
+inline const std::string inizio = banner + "\n\n" + menu;
+inline const std::string errata = testoErrata + "\n";
+inline const std::string erroreLunghezza = "\n" + testoErroreLunghezza + "\n";
+inline const std::string erroreCifre = "\n" + testoErroreCifre + "\n";
 
 inline std::string RisultatoBinario(const std::string& cifre)
 {
-    return "\n** Il numero binario e': " + cifre + " **\n\n";
+    return "\n" + testaBinario + cifre + coda + "\n\n";
 }
 
 inline std::string RisultatoDecimale(const std::string& valore)
 {
-    return "\n** Il numero decimale e': " + valore + " **\n\n";
+    return "\n" + testaDecimale + valore + coda + "\n\n";
 }
 
 // The binary digits of `valore`, the most significant first, as a plain
