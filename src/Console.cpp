@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -10,6 +9,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -45,15 +45,21 @@ char uscita[console::capienzaUscita];
 
 // How the dialogue stands: going on; cut short by the end of the input; or
 // stopped by the first failure of the input or of the output, for which
-// `motivo` keeps the system's reason (0 when it gave none).
-enum class Andamento { aperto, finito, lettura, scrittura };
+// `motivo` keeps the system's reason (0 when it gave none). On Windows a
+// reader that went away is no failure to tell: the program ends quietly, as
+// SIGPIPE ends it elsewhere.
+enum class Andamento { aperto, finito, lettura, scrittura, lettoreAndato };
 Andamento andamento = Andamento::aperto;
 int motivo = 0;
 
 bool Fallito()
 {
-    return andamento == Andamento::lettura || andamento == Andamento::scrittura;
+    return andamento == Andamento::lettura || andamento == Andamento::scrittura ||
+           andamento == Andamento::lettoreAndato;
 }
+
+// The status that the shell shows for a program that SIGPIPE ended.
+constexpr int statoLettoreAndato = 128 + 13;
 
 struct Spazi {
     bool tabella[256] = {};
@@ -81,12 +87,6 @@ void Prepara()
     if (pronta) {
         return;
     }
-#ifdef SIGPIPE
-    // A reader that went away must show up as a failed write, not kill the
-    // process before it can say so. Should this fail, the signal still ends
-    // the process with a status that is not success.
-    (void)std::signal(SIGPIPE, SIG_IGN);
-#endif
 #ifdef _WIN32
     // Both ends as the bytes stand, since text mode would look at every byte
     // on its way: the texts carry their CR LF already (a translated LF would
@@ -126,6 +126,24 @@ bool PuoAttendere()
 #else
     pollfd attesa{0, POLLIN, 0};
     return poll(&attesa, 1, 0) != 1;
+#endif
+}
+
+// Whether the write that just failed failed because the pipe's reader has
+// gone: on Windows, where the C runtime keeps the system's own error, the
+// pipe was broken, is being closed, or has no reader at its other end (what
+// wine gives). Elsewhere SIGPIPE deals with it, or,
+// where the caller ignores it, the failure is told as any other.
+bool LettoreAndato()
+{
+#ifdef _WIN32
+    constexpr unsigned long tuboRotto = 109;
+    constexpr unsigned long tuboInChiusura = 232;
+    constexpr unsigned long tuboSenzaLettore = 233;
+    const unsigned long errore = _doserrno;
+    return errore == tuboRotto || errore == tuboInChiusura || errore == tuboSenzaLettore;
+#else
+    return false;
 #endif
 }
 
@@ -177,7 +195,7 @@ void Guasta(Andamento quale, int perche)
     esaurito = true;
     posizione = letti = 0;
     ingresso[0] = '\0';
-    if (quale == Andamento::scrittura) {
+    if (quale == Andamento::scrittura || quale == Andamento::lettoreAndato) {
         console::libero = console::limite = nullptr;
     }
 }
@@ -192,7 +210,7 @@ void Svuota()
     errno = 0;
     if (destinazione == nullptr) {
         if (!ScriviSistema(uscita, quanti)) {
-            Guasta(Andamento::scrittura, errno);
+            Guasta(LettoreAndato() ? Andamento::lettoreAndato : Andamento::scrittura, errno);
         }
         return;
     }
@@ -589,6 +607,9 @@ int Chiudi(int stato)
     Svuota();
     if (!Fallito()) {
         return stato;
+    }
+    if (andamento == Andamento::lettoreAndato) {
+        return statoLettoreAndato;
     }
     // Standard error is the last place to tell; the status says it anyway.
     const char* const cosa = andamento == Andamento::lettura ? "lettura" : "scrittura";

@@ -447,20 +447,42 @@ TEST(Dialogo, UnreadableInputIsAnError)
     }
 }
 
-TEST(Dialogo, ClosedPipeIsAnError)
+TEST(Dialogo, AReaderThatGoesAwayEndsTheProgramQuietly)
 {
+    // As for cat: SIGPIPE ends the program at once and says nothing, and the
+    // shell sees 141; where the caller ignores SIGPIPE, the failed write is
+    // told, status 2. On Windows, which has no such signal, the program ends
+    // quietly with 141 either way. A reader that reads all gets every byte.
     std::string molte;
+    std::string attesa = inizio;
     for (int k = 0; k < 20000; ++k) {
         molte += "1\n1073741823\n";
+        attesa += domandaDecimale + RisultatoBinario(std::string(30, '1')) + inizio;
     }
     molte += "0\n";
     const std::string dir = Cartella();
     Salva(dir + "molte", molte);
-    const std::string comando = "( " + limitato + Programma() + " < " + dir + "molte 2> " + dir +
-                                "err-pipe; echo $? > " + dir + "stato-pipe ) | head -c 100 > /dev/null";
-    ASSERT_EQ(Stato(std::system(comando.c_str())), 0);
-    EXPECT_EQ(Leggi(dir + "stato-pipe"), "2\n");
-    EXPECT_EQ(Leggi(dir + "err-pipe").rfind("travasio: errore di scrittura", 0), 0U);
+    struct Caso {
+        std::string prima;
+        int stato;
+        std::string errori;
+    };
+    const bool windows = FineRigaDoppia();
+    const Caso casi[] = {
+        {"", 141, ""},
+        {"trap '' PIPE; ", windows ? 141 : 2, windows ? "" : "travasio: errore di scrittura: Broken pipe\n"},
+    };
+    for (const Caso& c : casi) {
+        const std::string comando = "( " + c.prima + limitato + Programma() + " < " + dir + "molte 2> " +
+                                    dir + "err-pipe; echo $? > " + dir +
+                                    "stato-pipe ) | head -c 100 > /dev/null";
+        ASSERT_EQ(Stato(std::system(comando.c_str())), 0) << c.prima;
+        EXPECT_EQ(Leggi(dir + "stato-pipe"), std::to_string(c.stato) + "\n") << c.prima;
+        EXPECT_EQ(Leggi(dir + "err-pipe"), Atteso(c.errori)) << c.prima;
+    }
+    const std::string tutto = limitato + Programma() + " < " + dir + "molte | cat > " + dir + "tutto";
+    ASSERT_EQ(Stato(std::system(tutto.c_str())), 0);
+    EXPECT_EQ(Differenza(Leggi(dir + "tutto"), Atteso(attesa)), "");
 }
 
 // Largest resident size, in KiB, of the children waited for so far.
