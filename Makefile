@@ -151,6 +151,7 @@ LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp)
 
 lint: $(BUILD)/CMakeCache.txt
+	tests/mappa.sh
 	clang-format --dry-run --Werror $(FORMATTED)
 	clang-tidy --quiet -p $(BUILD) --extra-arg=-Wno-ignored-optimization-argument $(LINTED)
 	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc -Itests
