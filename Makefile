@@ -28,6 +28,9 @@ run:
 	@./$(BUILD)/travasio
 
 test: build
+	@if [ -f $(BUILD)/senza-googletest ]; then \
+	    echo "make test: GoogleTest is missing; install it (on Debian: apt-get install libgtest-dev), then run make test again" >&2; \
+	    exit 1; fi
 	ctest --test-dir $(BUILD) --output-on-failure
 
 # A million piped requests, checked, then timed against cat of the same bytes.
