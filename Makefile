@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
 .PHONY: all build run test libcxx-test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
-        cross-test package package-test lint format clean
+        cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean
 
 all: build
 
@@ -83,32 +83,65 @@ windows:
 
 # Both conversions over their whole domains, natively and under wine, and a
 # sample of them on each cross build under qemu; see exhaustive/esaustivo.sh.
-exhaustive: build windows cross
+exhaustive: build windows cross-arm64 cross-s390x
 	exhaustive/esaustivo.sh native -- $(BUILD)/exhaustive/esaustivo
 	$(call con_wine,exhaustive/esaustivo.sh windows --wine -- wine build-windows/exhaustive/esaustivo.exe)
 	exhaustive/esaustivo.sh arm64 --campione -- $(QEMU_arm64) build-arm64/exhaustive/esaustivo
 	exhaustive/esaustivo.sh s390x --campione -- $(QEMU_s390x) build-s390x/exhaustive/esaustivo
 
-# Builds for Linux on other machines, big-endian s390x among them, with
-# Debian's cross-compilers, as the native release is built.
+# Builds for Linux on other machines, big-endian s390x and 32-bit armhf among
+# them, with Debian's cross-compilers, as the native release is built.
 TRIPLETTA_arm64 := aarch64-linux-gnu
 TRIPLETTA_s390x := s390x-linux-gnu
+TRIPLETTA_armhf := arm-linux-gnueabihf
 QEMU_arm64 := qemu-aarch64 -L /usr/aarch64-linux-gnu
 QEMU_s390x := qemu-s390x -L /usr/s390x-linux-gnu
+QEMU_armhf := qemu-arm -L /usr/arm-linux-gnueabihf
 
-cross: cross-arm64 cross-s390x
+cross: cross-arm64 cross-s390x cross-armhf static
 
-cross-arm64 cross-s390x: cross-%:
+cross-arm64 cross-s390x cross-armhf: cross-%:
 	$(CMAKE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(TRIPLETTA_$*).cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-$* -j $(JOBS)
 
-# The dialogue tests, built for this machine, driving each cross build under qemu.
+# The static programs of the release tarballs, one a machine, in
+# build-static-<machine>: static-pie where the C library can start one,
+# plainly static on armv7 (Debian's armhf) and riscv64.
+MACCHINE := x86_64 aarch64 armv7 riscv64
+CATENA_aarch64 := -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+CATENA_armv7 := -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake
+CATENA_riscv64 := -DCMAKE_TOOLCHAIN_FILE=cmake/riscv64-linux-gnu.cmake
+STATICO_x86_64 := pie
+STATICO_aarch64 := pie
+STATICO_armv7 := plain
+STATICO_riscv64 := plain
+# Run alone: qemu is given no library folder.
+SOLO_aarch64 := qemu-aarch64
+SOLO_armv7 := qemu-arm
+SOLO_riscv64 := qemu-riscv64
+
+static: $(addprefix static-,$(MACCHINE))
+
+$(addprefix static-,$(MACCHINE)): static-%:
+	$(CMAKE) -S . -B build-static-$* $(CATENA_$*) -DTRAVASIO_STATICO=$(STATICO_$*) \
+	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
+	$(CMAKE) --build build-static-$* -j $(JOBS) --target travasio
+
+# The dialogue tests, built for this machine, driving each cross build under
+# qemu, and the static programs of the other machines alone.
 cross-test: cross build
 	TRAVASIO="$(QEMU_arm64) $(CURDIR)/build-arm64/travasio" \
 	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
 	TRAVASIO="$(QEMU_s390x) $(CURDIR)/build-s390x/travasio" \
 	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
+	TRAVASIO="$(QEMU_armhf) $(CURDIR)/build-armhf/travasio" \
+	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
+	for m in aarch64 armv7 riscv64; do \
+	    case $$m in aarch64) q="$(SOLO_aarch64)" ;; armv7) q="$(SOLO_armv7)" ;; riscv64) q="$(SOLO_riscv64)" ;; esac; \
+	    TRAVASIO="$$q $(CURDIR)/build-static-$$m/travasio" \
+	        ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.' || exit 1; \
+	done
 
 # Runs $(1) with a wine prefix of the project's own and a server that stays
 # up for all of it (one left from setting up the prefix would quit under it).
@@ -125,20 +158,23 @@ windows-test: windows build
 	$(call con_wine,TRAVASIO_CRLF=1 TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
 	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.')
 
-# The release files: build/travasio_<version>_amd64.deb,
-# build-arm64/travasio_<version>_arm64.deb and
-# build-windows/travasio-<version>-win64.zip.
+# The release files, gathered in dist/: the .deb files for amd64, arm64 and
+# armhf, the Windows zip, a tarball a machine with its static program, and
+# SHA256SUMS over them all.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
-# gives and stamps in local time, is put in order: two builds of one commit
-# give the same bytes.
+# gives and stamps in local time, is put in order; the tarballs are packed
+# in order with fixed owners and modes (packaging/raccogli.sh): two builds
+# of one commit give the same bytes.
 EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
 
-package: build windows cross-arm64
+package: build windows cross-arm64 cross-armhf static
 	umask 022 && export SOURCE_DATE_EPOCH=$(EPOCA) && \
-	    (cd $(BUILD) && cpack) && (cd build-arm64 && cpack) && (cd build-windows && cpack) && \
-	    strip-nondeterminism -t zip -T $$SOURCE_DATE_EPOCH build-windows/travasio-*-win64.zip
+	    (cd $(BUILD) && cpack) && (cd build-arm64 && cpack) && (cd build-armhf && cpack) && \
+	    (cd build-windows && cpack) && \
+	    strip-nondeterminism -t zip -T $$SOURCE_DATE_EPOCH build-windows/travasio-*-win64.zip && \
+	    packaging/raccogli.sh $(VERSION) $(MACCHINE)
 
 VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
 
@@ -148,7 +184,7 @@ reproduce:
 	packaging/reproduce.sh CMFLAGS="$(CMFLAGS)"
 
 package-test:
-	$(call con_wine,packaging/package-test.sh $(VERSION))
+	$(call con_wine,packaging/package-test.sh $(VERSION) $(MACCHINE))
 
 LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp)

@@ -26,7 +26,21 @@ add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 if(NOT WIN32)
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # A static program, for the release tarballs, needs nothing of the machine
+  # it runs on. Where the C library has the start file for it, it is also
+  # position independent (static-pie); elsewhere (armhf, riscv64) plain.
+  if(TRAVASIO_STATICO STREQUAL "pie")
+    # In place of the -pie that CMake puts last on the link line.
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    set(CMAKE_CXX_LINK_OPTIONS_PIE -fPIE -static-pie)
+  elseif(TRAVASIO_STATICO STREQUAL "plain")
+    set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+    add_link_options(-static)
+  elseif(TRAVASIO_STATICO STREQUAL "")
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  else()
+    message(FATAL_ERROR "TRAVASIO_STATICO is pie, plain or empty, not ${TRAVASIO_STATICO}")
+  endif()
   add_link_options(-Wl,-z,relro -Wl,-z,now)
   include(CheckCXXCompilerFlag)
   check_cxx_compiler_flag(-fcf-protection=full travasio_cf_protection)

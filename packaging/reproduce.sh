@@ -43,10 +43,16 @@ echo "== reproduce: second build, in $seconda, a day ahead"
   > "$cartella/due.log" 2>&1 ||
   { tail -n 40 "$cartella/due.log" >&2; echo "reproduce: the second build failed" >&2; exit 1; }
 
-versione=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$prima/build/CMakeCache.txt")
-file=(build/travasio "build/travasio_${versione}_amd64.deb" "build-arm64/travasio_${versione}_arm64.deb"
-      build-windows/travasio.exe "build-windows/travasio-${versione}-win64.zip")
+# Every file in dist/, SHA256SUMS included, and the two programs as built.
+file=(build/travasio build-windows/travasio.exe)
+while IFS= read -r f; do
+  file+=("dist/$f")
+done < <(cd "$prima/dist" && LC_ALL=C ls)
 diversi=0
+if [ "$(cd "$prima/dist" && LC_ALL=C ls)" != "$(cd "$seconda/dist" && LC_ALL=C ls)" ]; then
+  echo "reproduce: the two builds put other files in dist/" >&2
+  diversi=$((diversi + 1))
+fi
 for f in "${file[@]}"; do
   if cmp -s "$prima/$f" "$seconda/$f"; then
     echo "same: $(cd "$prima" && sha256sum "$f")"
