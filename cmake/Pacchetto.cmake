@@ -56,23 +56,16 @@ configure_file(${PROJECT_SOURCE_DIR}/man/travasio.1 ${PROJECT_BINARY_DIR}/man/tr
 configure_file(${PROJECT_SOURCE_DIR}/man/it/travasio.1 ${PROJECT_BINARY_DIR}/man/it/travasio.1 @ONLY)
 
 if(WIN32)
-  # Windows has no man: the zip carries each page rendered as plain text, in
-  # UTF-8 with a BOM, which every Notepad reads right, and with the CRLF line
-  # ends that Notepad and `type` want.
-  find_program(GROFF groff REQUIRED)
+  # Windows has no man: the zip carries the manual written for Windows, one
+  # text in each language, in UTF-8 with a BOM, which every Notepad reads
+  # right, and with the CRLF line ends that Notepad and `type` want.
   string(ASCII 239 187 191 bom)
-  foreach(coppia "man/travasio.1;README.txt" "man/it/travasio.1;LEGGIMI.txt")
-    list(GET coppia 0 da)
-    list(GET coppia 1 a)
-    execute_process(
-      COMMAND ${GROFF} -man -Tutf8 -P-cbou -rLL=78n -rHY=0 -rcR=1 ${PROJECT_BINARY_DIR}/${da}
-      OUTPUT_VARIABLE testo ERROR_VARIABLE avvisi RESULT_VARIABLE esito)
-    if(NOT esito EQUAL 0 OR NOT avvisi STREQUAL "")
-      message(FATAL_ERROR "groff ${da}: ${esito} ${avvisi}")
-    endif()
-    string(REPLACE "\n" "\r\n" testo "${testo}")
-    file(WRITE ${PROJECT_BINARY_DIR}/${a} "${bom}${testo}")
-    install(FILES ${PROJECT_BINARY_DIR}/${a} DESTINATION .)
+  foreach(testo README.txt LEGGIMI.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/${testo}.in ${PROJECT_BINARY_DIR}/${testo}.lf @ONLY)
+    file(READ ${PROJECT_BINARY_DIR}/${testo}.lf contenuto)
+    string(REPLACE "\n" "\r\n" contenuto "${contenuto}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${testo} "${bom}${contenuto}")
+    install(FILES ${PROJECT_BINARY_DIR}/${testo} DESTINATION .)
   endforeach()
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE testo)
   string(REPLACE "\r\n" "\n" testo "${testo}")
@@ -109,7 +102,7 @@ else()
       if(NOT esito EQUAL 0)
         message(FATAL_ERROR \"gzip changelog: \${esito}\")
       endif()
-      file(INSTALL \${sorgente}/README.md \${sorgente}/packaging/copyright \${binari}/changelog.gz
+      file(INSTALL \${sorgente}/packaging/README \${sorgente}/packaging/copyright \${binari}/changelog.gz
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" \${permessi})
     endif()
   ")

@@ -85,7 +85,9 @@ prova_deb() {
   MANPATH=$dentro/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L it_IT.UTF-8 travasio 2> /dev/null |
     grep -q '^DESCRIZIONE' ||
     sbaglio "$deb: man -L it does not find the Italian manual page"
-  for doc in README.md copyright changelog.gz; do
+  cmp -s "$dentro/usr/share/doc/travasio/README" packaging/README ||
+    sbaglio "$deb: usr/share/doc/travasio/README is not the user's README"
+  for doc in README copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
   done
   # Debian's hardening, all but control-flow protection: Debian 12's start
@@ -208,11 +210,10 @@ for testo in README.txt LEGGIMI.txt LICENSE.txt; do
   LC_ALL=C awk '!/\r$/ { nude++ } END { exit nude > 0 }' "$radice/$testo" || sbaglio "$testo has a bare LF"
   [ "$(tail -c 2 "$radice/$testo" | od -An -c | tr -d ' ')" = '\r\n' ] || sbaglio "$testo does not end in CRLF"
 done
-# The two manuals, rendered as plain UTF-8 text: no overstrike and no
-# escape sequence, the manual's sections and version, and none of the
-# developers' build instructions.
-for coppia in "README.txt:NAME SYNOPSIS DESCRIPTION EXAMPLE EXIT.STATUS NOTES" \
-  "LEGGIMI.txt:NOME SINTASSI DESCRIZIONE ESEMPIO STATO.DI.USCITA NOTE"; do
+# The two manuals for Windows, in plain UTF-8 text: no escape sequence, their
+# sections and version, and nothing of Linux or of the developers' build.
+for coppia in "README.txt:STARTING.IT A.SESSION FROM.A.SCRIPT BAD.INPUT EXIT.STATUS LICENCE" \
+  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE DA.UNO.SCRIPT INPUT.NON.VALIDO STATO.DI.USCITA LICENZA"; do
   testo=$radice/${coppia%%:*}
   [ -s "$testo" ] || continue
   [ "$(head -c 3 "$testo" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "${coppia%%:*} does not start with a BOM"
@@ -223,9 +224,12 @@ for coppia in "README.txt:NAME SYNOPSIS DESCRIPTION EXAMPLE EXIT.STATUS NOTES" \
   for sezione in ${coppia#*:}; do
     grep -qE "^${sezione}"$'\r$' "$testo" || sbaglio "${coppia%%:*} has no section ${sezione//./ }"
   done
-  grep -q "travasio $versione" "$testo" || sbaglio "${coppia%%:*} does not carry version $versione"
+  head -n 1 "$testo" | grep -q "travasio $versione" || sbaglio "${coppia%%:*} does not carry version $versione"
   if grep -nE 'make |cmake|apt-get|build-|CMakeLists' "$testo"; then
     sbaglio "${coppia%%:*} holds build instructions"
+  fi
+  if grep -nE 'printf|/usr|man -|bc\(1\)|User Commands|Comandi dell|SIGPIPE|\./travasio' "$testo"; then
+    sbaglio "${coppia%%:*} speaks of Linux"
   fi
 done
 echo "== version resource of travasio.exe"
@@ -248,6 +252,91 @@ fi
 printf '1\n10\n0\n' | WINEDEBUG=-all wine "$radice/travasio.exe" > "$cartella/uscita-exe" ||
   sbaglio "travasio.exe failed"
 cmp "$cartella/uscita-exe" "$cartella/sessione-crlf" || sbaglio "travasio.exe does not give the README's session"
+
+# Every example command in the README, the manual pages, the tarballs'
+# README and the Windows texts: each must stand in its text as it is run
+# here, and what it prints must be what the text shows or says.
+echo "== the texts' examples"
+esempio() { # TEXT COMMAND: the command stands in the text, verbatim.
+  grep -qF -- "$2" "$1" || sbaglio "$1 no longer shows the example $2"
+}
+# The session at a terminal, as the manuals show it: the piped session with
+# the typed answers and their line ends where a terminal echoes them.
+sed -e 's/^Scelta: Numero decimale da convertire: $/Scelta: 1\nNumero decimale da convertire: 10\n/' \
+  -e '$s/^Scelta: $/Scelta: 0/' "$cartella/sessione" > "$cartella/sessione-digitata"
+blocco() { # The lines of a manual page between .nf and .fi, as rendered.
+  awk '/^\.nf/ { dentro = 1; next } /^\.fi/ { dentro = 0 } dentro && !/^\.R[SE]/' "$1" | sed 's/\\-/-/g'
+}
+rientrato() { # The block indented by four after the line that matches $2.
+  tr -d '\r' < "$1" | sed '1s/^\xef\xbb\xbf//' | awk -v dopo="$2" '
+    index($0, dopo) == 1 { dentro = 1; next }
+    !dentro { next }
+    /^    / { for (; vuote > 0; vuote--) print ""; print substr($0, 5); visto = 1; next }
+    /^$/ { if (visto) vuote++; next }
+    { exit }'
+}
+# The README's own command, as it stands.
+esempio README.md "printf '1\n10\n0\n' | make -s run"
+printf '1\n10\n0\n' | make -s run > "$cartella/uscita-run" || sbaglio "make -s run failed"
+cmp -s "$cartella/uscita-run" "$cartella/sessione" || sbaglio "make -s run does not print the README's session"
+# The manual pages: the session, and the script, whose prompts run on.
+for pagina in man/travasio.1 man/it/travasio.1; do
+  blocco "$pagina" > "$cartella/blocco"
+  diff <(cat "$cartella/sessione-digitata"; echo) "$cartella/blocco" ||
+    sbaglio "$pagina does not show the session the program gives"
+  esempio "$pagina" "printf '1\\en10\\en0\\en' | travasio"
+  grep -qF 'Scelta: Numero decimale da convertire:' "$pagina" || sbaglio "$pagina does not say how the prompts run on"
+done
+printf '1\n10\n0\n' | "$cartella/deb/usr/bin/travasio" > "$cartella/uscita-script"
+grep -qF 'Scelta: Numero decimale da convertire:' "$cartella/uscita-script" &&
+  [ "$(tail -c 8 "$cartella/uscita-script")" = 'Scelta: ' ] ||
+  sbaglio "the script's output is not as the manual pages say"
+# The tarballs' README, in the unpacked x86_64 folder, with a home of its own.
+leggimi=packaging/README
+cartella_tar=$cartella/tar-x86_64/travasio-${versione}-x86_64-linux
+esempio "$leggimi" "printf '1\n10\n0\n' | ./travasio"
+(cd "$cartella_tar" && printf '1\n10\n0\n' | ./travasio) > "$cartella/uscita-leggimi"
+cmp -s "$cartella/uscita-leggimi" "$cartella/sessione" || sbaglio "$leggimi: the script does not print the session"
+for comando in "mkdir -p ~/.local/bin ~/.local/share" "cp travasio ~/.local/bin/" "cp -r man ~/.local/share/"; do
+  esempio "$leggimi" "$comando"
+  (cd "$cartella_tar" && HOME=$cartella/casa bash -c "$comando") || sbaglio "$leggimi: $comando failed"
+done
+[ -x "$cartella/casa/.local/bin/travasio" ] && [ -f "$cartella/casa/.local/share/man/it/man1/travasio.1" ] ||
+  sbaglio "$leggimi: the install for oneself puts nothing in place"
+MANPATH=$cartella/casa/.local/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
+  sbaglio "$leggimi: man travasio does not find the page installed"
+esempio "$leggimi" "man -l man/man1/travasio.1"
+(cd "$cartella_tar" && LC_ALL=C.UTF-8 man -l man/man1/travasio.1 2> /dev/null | grep -q '^DESCRIPTION') ||
+  sbaglio "$leggimi: man -l man/man1/travasio.1 fails"
+# The install for every user writes in /usr/local: it is not run here.
+esempio "$leggimi" "cp travasio /usr/local/bin/"
+# The Windows texts, under wine's cmd. Two of their examples cannot run
+# here: wine's cmd hands a parenthesised group of echos piped in to the
+# console, not to the program, and wine has no PowerShell; they are only
+# checked to stand in the texts.
+printf '1\r\n10\r\n0\r\n' > "$radice/richieste.txt"
+printf '@echo off\r\ntravasio.exe < richieste.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/stato.bat"
+for testo in README.txt LEGGIMI.txt; do
+  intro="The typed answers are 1, 10 and 0:"
+  [ $testo = LEGGIMI.txt ] && intro="Le risposte digitate sono 1, 10 e 0:"
+  diff "$cartella/sessione-digitata" <(rientrato "$radice/$testo" "$intro" | head -c -1) ||
+    sbaglio "$testo does not show the session the program gives"
+  for comando in "(echo 1& echo 10& echo 0) | travasio.exe" '"1","10","0" | .\travasio.exe' \
+    "travasio.exe < richieste.txt" "type richieste.txt | travasio.exe" "echo %ERRORLEVEL%" '$LASTEXITCODE'; do
+    esempio "$radice/$testo" "$comando"
+  done
+  grep -qF 'Scelta: Numero decimale da convertire:' <(tr -d '\r' < "$radice/$testo" | tr '\n' ' ' | tr -s ' ') ||
+    sbaglio "$testo does not say how the prompts run on"
+done
+for comando in "travasio.exe < richieste.txt" "type richieste.txt | travasio.exe"; do
+  (cd "$radice" && WINEDEBUG=-all wine cmd /c "$comando") > "$cartella/uscita-cmd" ||
+    sbaglio "wine cmd /c $comando failed"
+  cmp -s "$cartella/uscita-cmd" "$cartella/sessione-crlf" || sbaglio "$comando does not print the session in cmd"
+done
+# The session ends with a prompt and no line end: the status follows it.
+(cd "$radice" && WINEDEBUG=-all wine cmd /c stato.bat) > "$cartella/uscita-stato"
+cmp -s "$cartella/uscita-stato" <(cat "$cartella/sessione-crlf"; printf '0\r\n') ||
+  sbaglio "echo %ERRORLEVEL% after the session does not show 0 in cmd"
 
 if [ "$sbagli" -gt 0 ]; then
   echo "package-test: $sbagli check(s) failed" >&2
