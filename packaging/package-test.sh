@@ -279,6 +279,18 @@ rientrato() { # The block indented by four after the line that matches $2.
 esempio README.md "printf '1\n10\n0\n' | make -s run"
 printf '1\n10\n0\n' | make -s run > "$cartella/uscita-run" || sbaglio "make -s run failed"
 cmp -s "$cartella/uscita-run" "$cartella/sessione" || sbaglio "make -s run does not print the README's session"
+# The README's install from source, into a prefix of its own, and its check
+# of a download. The installs with apt change the machine and are not run.
+esempio README.md "cmake --install build"
+cmake --install build --prefix "$cartella/prefisso" > /dev/null || sbaglio "cmake --install build failed"
+for file in bin/travasio share/man/man1/travasio.1 share/man/it/man1/travasio.1; do
+  [ -f "$cartella/prefisso/$file" ] || sbaglio "cmake --install build does not give $file"
+done
+esempio README.md "sha256sum -c --ignore-missing SHA256SUMS"
+mkdir -p "$cartella/scaricati"
+cp dist/SHA256SUMS "dist/travasio-${versione}-x86_64-linux.tar.gz" "$cartella/scaricati/"
+(cd "$cartella/scaricati" && sha256sum -c --ignore-missing SHA256SUMS > /dev/null) ||
+  sbaglio "sha256sum -c --ignore-missing SHA256SUMS fails on one download"
 # The manual pages: the session, and the script, whose prompts run on.
 for pagina in man/travasio.1 man/it/travasio.1; do
   blocco "$pagina" > "$cartella/blocco"
