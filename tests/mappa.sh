@@ -25,6 +25,8 @@ while IFS= read -r nome; do
       grep -qx -- "$obiettivo" <<< "$obiettivi" || sbaglio "no make target $obiettivo"
       ;;
     *' '* | *'('* | *'['* | *:* | '') ;;
+    # What the build makes is not in a clean clone.
+    dist/* | build/* | build-*) ;;
     */* | *.cpp | *.h | *.sh | *.cmake | *.md | *.txt | *.in | *.py | *.1)
       [ -e "$nome" ] || sbaglio "no file or folder $nome"
       ;;
