@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -130,18 +130,17 @@ bool PuoAttendere()
 }
 
 // Whether the write that just failed failed because the pipe's reader has
-// gone: on Windows, where the C runtime keeps the system's own error, the
-// pipe was broken, is being closed, or has no reader at its other end (what
-// wine gives). Elsewhere SIGPIPE deals with it, or,
-// where the caller ignores it, the failure is told as any other.
+// gone. On Windows the C runtime tells it as EPIPE or EINVAL, keeping the
+// system's own error only at times (wine gives "no process at the other
+// end", or none); on a pipe nothing else fails a write that way. Elsewhere
+// SIGPIPE deals with it, or, where the caller ignores it, the failure is
+// told as any other.
 bool LettoreAndato()
 {
 #ifdef _WIN32
-    constexpr unsigned long tuboRotto = 109;
-    constexpr unsigned long tuboInChiusura = 232;
-    constexpr unsigned long tuboSenzaLettore = 233;
-    const unsigned long errore = _doserrno;
-    return errore == tuboRotto || errore == tuboInChiusura || errore == tuboSenzaLettore;
+    const int perche = errno;
+    struct _stat stato = {};
+    return (perche == EPIPE || perche == EINVAL) && _fstat(1, &stato) == 0 && (stato.st_mode & _S_IFIFO) != 0;
 #else
     return false;
 #endif
@@ -210,7 +209,8 @@ void Svuota()
     errno = 0;
     if (destinazione == nullptr) {
         if (!ScriviSistema(uscita, quanti)) {
-            Guasta(LettoreAndato() ? Andamento::lettoreAndato : Andamento::scrittura, errno);
+            const int perche = errno;
+            Guasta(LettoreAndato() ? Andamento::lettoreAndato : Andamento::scrittura, perche);
         }
         return;
     }
