@@ -257,8 +257,13 @@ TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
         for (std::size_t k = 0; k < sizeof byte; ++k) {
             byte[k] = vicini[k % 8];
         }
-        byte[quanti] = '\x1a';
         EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "none among " << quanti;
+        // A Ctrl-Z past them, at each place that their last step still reads.
+        for (std::size_t oltre = quanti; oltre < quanti + 8; ++oltre) {
+            byte[oltre] = '\x1a';
+            EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "at " << oltre << " past " << quanti;
+            byte[oltre] = vicini[oltre % 8];
+        }
         for (std::size_t dove = 0; dove < quanti; ++dove) {
             byte[dove] = '\x1a';
             if (dove + 1 < quanti) {
