@@ -4,6 +4,7 @@
 // Waiting for what the program under test writes, as its user waits.
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,6 +36,21 @@ inline bool AttendiFine(int fd, const std::string& fine, std::string& visto, boo
         }
     }
     return true;
+}
+
+// The exit status of `figlio`, or -1 when it has not ended within ten
+// seconds or did not exit of itself.
+inline int AttendiStato(pid_t figlio)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int risposta = 0;
+    while (waitpid(figlio, &risposta, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limite) {
+            return -1;
+        }
+        usleep(1000);
+    }
+    return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
 }
 
 #endif

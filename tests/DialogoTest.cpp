@@ -300,10 +300,11 @@ TEST(Dialogo, FullDiskIsAnError)
     }
 }
 
-// The program on two pipes, written to a piece at a time.
+// The program on two pipes, written to a piece at a time; `reindirizza`
+// sends its output or its errors elsewhere.
 class Tubo {
 public:
-    Tubo()
+    explicit Tubo(const std::string& reindirizza = "")
     {
         int verso[2];
         int ritorno[2];
@@ -318,7 +319,7 @@ public:
             close(verso[1]);
             close(ritorno[0]);
             close(ritorno[1]);
-            const std::string comando = "exec " + Programma();
+            const std::string comando = "exec " + Programma() + " " + reindirizza;
             execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -358,12 +359,14 @@ public:
     // Reads the output until it ends with `fine`, for at most ten seconds.
     bool Attendi(const std::string& fine) { return AttendiFine(leggi_, fine, visto, false); }
 
+    // The exit status, or -1 when the program has not ended within ten seconds.
     int Stato()
     {
-        int risposta = 0;
-        waitpid(figlio_, &risposta, 0);
-        figlio_ = -1;
-        return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
+        const int stato = AttendiStato(figlio_);
+        if (stato >= 0) {
+            figlio_ = -1;
+        }
+        return stato;
     }
 
     std::string visto;
@@ -409,6 +412,17 @@ TEST(Dialogo, InputWrittenInPiecesIsAnsweredAsItComes)
     }
     tubo.Chiudi();
     EXPECT_EQ(tubo.Stato(), 0);
+}
+
+TEST(Dialogo, AFailedWriteBeforeAWaitEndsTheProgramThere)
+{
+    // The menu goes out before the program waits for the choice; when that
+    // write fails, the program ends there, and waits for no input, though
+    // the pipe it reads stays open.
+    const std::string dir = Cartella();
+    Tubo tubo("> /dev/full 2> " + dir + "err-attesa");
+    EXPECT_EQ(tubo.Stato(), 2);
+    EXPECT_EQ(Leggi(dir + "err-attesa"), Atteso("travasio: errore di scrittura: No space left on device\n"));
 }
 
 TEST(Dialogo, UnreadableInputIsAnError)

@@ -69,16 +69,9 @@ protected:
     // The exit status, or -1 when the program has not ended within ten seconds.
     int Termina()
     {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        int risposta = 0;
-        while (waitpid(figlio_, &risposta, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > limite) {
-                return -1;
-            }
-            usleep(1000);
-        }
-        finito_ = true;
-        return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
+        const int stato = AttendiStato(figlio_);
+        finito_ = stato >= 0;
+        return stato;
     }
 
     int padrone_ = -1;
