@@ -23,7 +23,7 @@ constexpr int fine = -1;
 // The room past the bytes at hand that can always be read: a word read asks
 // for console::parolaMassima bytes from where the word starts, and the
 // eight-byte scans read up to seven bytes past the mark that ends them.
-constexpr std::size_t margineIngresso = console::parolaMassima;
+constexpr std::size_t margineIngresso = 64;
 static_assert(margineIngresso >= console::parolaMassima, "a word read finds its bytes readable");
 static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays within the buffer");
 

@@ -10,10 +10,10 @@
 //
 // The program reads standard input and writes standard output with the
 // system's own calls, through buffers of fixed size. Output is flushed when
-// its buffer is full, before every read of the system, which may have to
-// wait for the user, and at the end: a prompt is always on screen before the
-// program waits, and a long piped session costs one write per full buffer,
-// not one per prompt. The end of the input is final: once a read has found
+// its buffer is full, before a read of the system that may have to wait for
+// the user, and at the end: a prompt is always on screen before the program
+// waits, and a long piped session costs one write per full buffer, not one
+// per prompt. The end of the input is final: once a read has found
 // it, no read is made again.
 //
 // Once a read or a write has failed, every later read finds nothing, so the
@@ -83,7 +83,8 @@ bool Interrotta();
 // Ends the dialogue: after a read that found the end of the input, or failed,
 // writes a line end so that what follows starts on a line of its own; then
 // flushes. Returns `stato`, or 2 after telling on standard error that the
-// input could not be read or the output could not be written.
+// input could not be read or the output could not be written; on Windows,
+// 141 without a word when the reader of a pipe went away.
 int Chiudi(int stato);
 
 // Eight bytes from `testo` as one number, the first in its lowest byte,
