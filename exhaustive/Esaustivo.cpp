@@ -123,37 +123,34 @@ const Cornice& CorniceDi(Conversione quale)
     return quale == Conversione::decimale ? decimale : binario;
 }
 
-// The plain reference: the answer to the input text, from the prompt to the
-// empty line after the result, written at `risposta`; returns its length.
+// The plain reference: the input text read as a number in base `da`, by
+// multiplying and adding, then written in base `a`, by dividing, into
+// `cifre`, the most significant digit first; returns how many. The bases
+// are constants, so that no division is a slow one.
+template <long da, long a>
+std::size_t Cambia(const char* testo, std::size_t quanti, char* cifre)
+{
+    long valore = 0;
+    for (std::size_t k = 0; k < quanti; ++k) {
+        valore = valore * da + (testo[k] - '0');
+    }
+    char rovescio[40];
+    std::size_t scritte = 0;
+    do {
+        rovescio[scritte++] = static_cast<char>('0' + valore % a);
+        valore /= a;
+    } while (valore != 0);
+    std::reverse_copy(rovescio, rovescio + scritte, cifre);
+    return scritte;
+}
+
+// The answer to the input text, from the prompt to the empty line after the
+// result, written at `risposta`; returns its length.
 std::size_t Risposta(Conversione quale, const char* testo, std::size_t quanti, char* risposta)
 {
-    const bool decimale = quale == Conversione::decimale;
     const Cornice& cornice = CorniceDi(quale);
-    long valore = 0;
-    char rovescio[40];
-    std::size_t cifre = 0;
-    if (decimale) {
-        for (std::size_t k = 0; k < quanti; ++k) {
-            valore = valore * 10 + (testo[k] - '0');
-        }
-        do {
-            rovescio[cifre++] = static_cast<char>('0' + valore % 2);
-            valore /= 2;
-        } while (valore != 0);
-    } else {
-        for (std::size_t k = 0; k < quanti; ++k) {
-            valore = valore * 2 + (testo[k] - '0');
-        }
-        do {
-            rovescio[cifre++] = static_cast<char>('0' + valore % 10);
-            valore /= 10;
-        } while (valore != 0);
-    }
-    char* p = risposta;
-    p = std::copy(cornice.prima.begin(), cornice.prima.end(), p);
-    for (std::size_t k = cifre; k > 0; --k) {
-        *p++ = rovescio[k - 1];
-    }
+    char* p = std::copy(cornice.prima.begin(), cornice.prima.end(), risposta);
+    p += quale == Conversione::decimale ? Cambia<10, 2>(testo, quanti, p) : Cambia<2, 10>(testo, quanti, p);
     p = std::copy(cornice.dopo.begin(), cornice.dopo.end(), p);
     return static_cast<std::size_t>(p - risposta);
 }

@@ -22,31 +22,37 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+controllo=("$@")
 pezzi=$(nproc 2>/dev/null || echo 2)
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
 
+# Runs the checker with the arguments after the first two, into $1.out and
+# $1.err. A run whose output has its summary line (one that begins with $2)
+# stands, whatever its status; under wine, a run without it that left a
+# message on standard error is wine's failure, and is run once more.
+prova() {
+  local esito=$1 sommario=$2 volta
+  shift 2
+  for volta in 1 2; do
+    "${controllo[@]}" "$@" > "$esito.out" 2> "$esito.err" && return 0
+    grep -q "^$sommario" "$esito.out" && return 1
+    if [ $wine = 0 ] || [ $volta = 2 ] || [ ! -s "$esito.err" ]; then
+      return 1
+    fi
+    echo "$nome: $*: wine failed ($(head -c 200 "$esito.err" | tr '\n' ' ')), run again" >&2
+  done
+}
+
 fallito=0
-"$@" bordi > "$cartella/bordi" 2>&1 || fallito=1
-if [ $wine = 1 ] && ! grep -q '^outside checked' "$cartella/bordi"; then
-  "$@" bordi > "$cartella/bordi" 2>&1 || fallito=1
-fi
-echo "$nome: $(cat "$cartella/bordi")"
+prova "$cartella/bordi" "outside checked" bordi || fallito=1
+cat "$cartella/bordi.err" >&2
+echo "$nome: $(cat "$cartella/bordi.out")"
 
 for conversione in decimale binario; do
   inizio=$(date +%s%N)
   for ((i = 0; i < pezzi; i++)); do
-    (
-      esito=$cartella/$conversione-$i
-      for prova in 1 2; do
-        "$@" "$conversione" "$i" "$pezzi" "${campione[@]}" > "$esito.out" 2> "$esito.err" && exit 0
-        grep -q '^checked ' "$esito.out" && exit 1
-        if [ $wine = 0 ] || [ $prova = 2 ] || [ ! -s "$esito.err" ]; then
-          exit 1
-        fi
-        echo "$nome: piece $i of $conversione: wine failed ($(head -c 200 "$esito.err" | tr '\n' ' ')), run again" >&2
-      done
-    ) &
+    prova "$cartella/$conversione-$i" "checked " "$conversione" "$i" "$pezzi" "${campione[@]}" &
   done
   stati=0
   for ((i = 0; i < pezzi; i++)); do
@@ -59,11 +65,11 @@ for conversione in decimale binario; do
   cat "$cartella/$conversione"-*.err >&2
   grep -h -m1 '^mismatch\|^the walk' "$cartella/$conversione"-*.out | head -1 | sed "s/^/$nome: $conversione: /"
   awk -v nome="$nome" -v conversione="$conversione" -v pezzi="$pezzi" \
-      -v secondi="$(( (fine - inizio) / 1000000 ))" '
+      -v millisecondi="$(( (fine - inizio) / 1000000 ))" '
     /^checked / { n += $2; m += $4; visti++ }
     END {
       if (visti < pezzi) m += pezzi - visti
-      printf "%s: %s: %.0f checked, %.0f mismatches, %.1f s\n", nome, conversione, n, m, secondi / 1000
+      printf "%s: %s: %.0f checked, %.0f mismatches, %.1f s\n", nome, conversione, n, m, millisecondi / 1000
     }' "$cartella/$conversione"-*.out
 done
 exit $fallito
