@@ -128,20 +128,15 @@ $(addprefix static-,$(MACCHINE)): static-%:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-static-$* -j $(JOBS) --target travasio
 
-# The dialogue tests, built for this machine, driving each cross build under
-# qemu, and the static programs of the other machines alone.
+# The dialogue tests, built for this machine, driving the program that $(1)
+# runs.
+dialogo_con = TRAVASIO="$(1)" ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
+
+# The dialogue tests against each cross build under qemu, and against the
+# static programs of the other machines alone.
 cross-test: cross build
-	TRAVASIO="$(QEMU_arm64) $(CURDIR)/build-arm64/travasio" \
-	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
-	TRAVASIO="$(QEMU_s390x) $(CURDIR)/build-s390x/travasio" \
-	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
-	TRAVASIO="$(QEMU_armhf) $(CURDIR)/build-armhf/travasio" \
-	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
-	for m in aarch64 armv7 riscv64; do \
-	    case $$m in aarch64) q="$(SOLO_aarch64)" ;; armv7) q="$(SOLO_armv7)" ;; riscv64) q="$(SOLO_riscv64)" ;; esac; \
-	    TRAVASIO="$$q $(CURDIR)/build-static-$$m/travasio" \
-	        ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.' || exit 1; \
-	done
+	$(foreach m,arm64 s390x armhf,$(call dialogo_con,$(QEMU_$(m)) $(CURDIR)/build-$(m)/travasio) && ) \
+	$(foreach m,aarch64 armv7 riscv64,$(call dialogo_con,$(SOLO_$(m)) $(CURDIR)/build-static-$(m)/travasio) && ) true
 
 # Runs $(1) with a wine prefix of the project's own and a server that stays
 # up for all of it (one left from setting up the prefix would quit under it).
