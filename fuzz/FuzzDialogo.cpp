@@ -258,10 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
         impronta = (impronta ^ dati[k]) * 16777619U;
     }
     const bool guasto = impronta % 3 == 0;
-    const std::size_t guastaDopo = guasto ? impronta / 3 % (quanti + 1) : Goccia::maiGuasta;
-    Goccia sorgente(ingresso, 1 + quanti % 13, guastaDopo);
-    std::stringbuf destinazione(std::ios_base::out);
-    Collega(&sorgente, &destinazione);
+    const std::size_t guastaDopo = guasto ? impronta / 3 % (quanti + 1) : Memoria::mai;
+    Memoria memoria(ingresso, 1 + quanti % 13, guastaDopo);
+    Collega(memoria.canale());
     // A failed input is told on standard error; a run of the fuzzer would
     // drown in that line, so it goes to the null device, which the model's
     // check of the status stands for.
@@ -276,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
         (void)dup2(errori, 2);
         (void)close(errori);
     }
-    const std::string uscita = destinazione.str();
+    const std::string& uscita = memoria.uscita;
 
     if (stato != 0 && stato != 1 && !(guasto && stato == 2)) {
         Fallisci("exit status", std::to_string(stato));

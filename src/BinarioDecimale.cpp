@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Console.h"
+#include "OttoByte.h"
 
 namespace {
 

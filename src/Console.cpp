@@ -1,19 +1,11 @@
 #include "Console.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-#endif
+#include "OttoByte.h"
+#include "Sistema.h"
 
 namespace {
 
@@ -27,11 +19,8 @@ constexpr std::size_t margineIngresso = 64;
 static_assert(margineIngresso >= console::parolaMassima, "a word read finds its bytes readable");
 static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays within the buffer");
 
-// Where the bytes come from and go: the buffers bound by Collega, or, when
-// they are null, standard input and output. `pronta` once either is set.
-std::streambuf* sorgente = nullptr;
-std::streambuf* destinazione = nullptr;
-bool pronta = false;
+// Where the bytes come from and go: the system's, until another is bound.
+const Canale* canale = nullptr;
 
 // The bytes at hand are ingresso[posizione, letti). A mark follows them, a
 // NUL, which is neither white space, nor a sign, nor a digit, nor above the
@@ -45,9 +34,9 @@ char uscita[console::capienzaUscita];
 
 // How the dialogue stands: going on; cut short by the end of the input; or
 // stopped by the first failure of the input or of the output, for which
-// `motivo` keeps the system's reason (0 when it gave none). On Windows a
-// reader that went away is no failure to tell: the program ends quietly, as
-// SIGPIPE ends it elsewhere.
+// `motivo` keeps the system's reason (0 when it gave none). A reader that
+// went away, where no signal ends the program for it, is no failure to tell:
+// the program ends quietly, as SIGPIPE ends it elsewhere.
 enum class Andamento { aperto, finito, lettura, scrittura, lettoreAndato };
 Andamento andamento = Andamento::aperto;
 int motivo = 0;
@@ -84,103 +73,9 @@ bool Cifra(char c)
 
 void Prepara()
 {
-    if (pronta) {
-        return;
+    if (canale == nullptr) {
+        Collega(Sistema());
     }
-#ifdef _WIN32
-    // Both ends as the bytes stand, since text mode would look at every byte
-    // on its way: the texts carry their CR LF already (a translated LF would
-    // gain a second CR), a CR read before a LF is white space anyway, and
-    // Ricarica looks for the Ctrl-Z that ends the input. Should this fail, the
-    // descriptor is no file, and its first read or write says so.
-    (void)_setmode(0, _O_BINARY);
-    (void)_setmode(1, _O_BINARY);
-#endif
-    Collega(nullptr, nullptr);
-}
-
-// One read of the system, of at most `quanti` bytes: how many came, 0 at the
-// end of the input, or -1 with errno set. A read cut short by a signal is
-// made again.
-long LeggiSistema(char* dove, std::size_t quanti)
-{
-    for (;;) {
-#ifdef _WIN32
-        const long presi = _read(0, dove, static_cast<unsigned int>(quanti));
-#else
-        const long presi = read(0, dove, quanti);
-#endif
-        if (presi >= 0 || errno != EINTR) {
-            return presi;
-        }
-    }
-}
-
-// Whether a read of standard input may have to wait: unless the system says
-// that input is at hand, as it is for a file, a pipe that holds bytes or a
-// line typed ahead. Windows is not asked; there every read may wait.
-bool PuoAttendere()
-{
-#ifdef _WIN32
-    return true;
-#else
-    pollfd attesa{0, POLLIN, 0};
-    return poll(&attesa, 1, 0) != 1;
-#endif
-}
-
-// Whether the write that just failed failed because the pipe's reader has
-// gone. On Windows the C runtime tells it as EPIPE or EINVAL, keeping the
-// system's own error only at times (wine gives "no process at the other
-// end", or none); on a pipe nothing else fails a write that way. Elsewhere
-// SIGPIPE deals with it, or, where the caller ignores it, the failure is
-// told as any other.
-bool LettoreAndato()
-{
-#ifdef _WIN32
-    const int perche = errno;
-    struct _stat stato = {};
-    return (perche == EPIPE || perche == EINVAL) && _fstat(1, &stato) == 0 && (stato.st_mode & _S_IFIFO) != 0;
-#else
-    return false;
-#endif
-}
-
-// Writes all `quanti` bytes; false, with errno set, when the system failed a
-// write.
-bool ScriviSistema(const char* testo, std::size_t quanti)
-{
-    while (quanti > 0) {
-#ifdef _WIN32
-        const long scritti = _write(1, testo, static_cast<unsigned int>(quanti));
-#else
-        const long scritti = write(1, testo, quanti);
-#endif
-        if (scritti < 0 && errno == EINTR) {
-            continue;
-        }
-        if (scritti <= 0) {
-            return false;
-        }
-        testo += scritti;
-        quanti -= static_cast<std::size_t>(scritti);
-    }
-    return true;
-}
-
-// The reason carried by the exception being handled, else what errno said.
-int Ragione(int errnoVisto)
-{
-    try {
-        throw;
-    } catch (const std::system_error& e) {
-        const std::error_category& categoria = e.code().category();
-        if (categoria == std::generic_category() || categoria == std::system_category()) {
-            return e.code().value();
-        }
-    } catch (...) {
-    }
-    return errnoVisto;
 }
 
 // Records a failure; only the first one is told. No more input is read after
@@ -206,58 +101,9 @@ void Svuota()
     }
     const auto quanti = static_cast<std::size_t>(console::libero - uscita);
     console::libero = uscita;
-    errno = 0;
-    if (destinazione == nullptr) {
-        if (!ScriviSistema(uscita, quanti)) {
-            const int perche = errno;
-            Guasta(LettoreAndato() ? Andamento::lettoreAndato : Andamento::scrittura, perche);
-        }
-        return;
-    }
-    try {
-        const auto n = static_cast<std::streamsize>(quanti);
-        if (destinazione->sputn(uscita, n) != n || destinazione->pubsync() != 0) {
-            Guasta(Andamento::scrittura, errno);
-        }
-    } catch (...) {
-        Guasta(Andamento::scrittura, Ragione(errno));
-    }
-}
-
-// The place, from 0 to 7, of the lowest byte of `segni` whose top bit is
-// set, in eight bytes read with OttoByte; `segni` has only top bits, and at
-// least one. Its lowest bit alone, 2^(8i + 7), shifted down to 2^(8i) and
-// multiplied by the bytes 7, 6, ..., 0, brings i to the top byte.
-std::size_t PrimoSegnato(std::uint64_t segni)
-{
-    return static_cast<std::size_t>((((segni & (0 - segni)) >> 7) * 0x0001020304050607U) >> 56);
-}
-
-// Takes from the bound buffer what it has at hand, or, when it has nothing,
-// flushes the output, so that a prompt is on screen before its answer is
-// awaited, and waits for what comes next. Returns how many bytes came, 0 at
-// the end, -1 when the buffer threw, as the standard file buffers do when
-// the system fails a read.
-long LeggiCollegato(int& perche)
-{
-    try {
-        std::streamsize pronti = sorgente->in_avail();
-        if (pronti <= 0) {
-            Svuota();
-            if (esaurito) {
-                return 0;
-            }
-            if (std::streambuf::traits_type::eq_int_type(sorgente->sgetc(),
-                                                         std::streambuf::traits_type::eof())) {
-                return 0;
-            }
-            pronti = sorgente->in_avail();
-        }
-        pronti = std::clamp<std::streamsize>(pronti, 1, static_cast<std::streamsize>(capienzaIngresso));
-        return static_cast<long>(sorgente->sgetn(ingresso, pronti));
-    } catch (...) {
-        perche = Ragione(errno);
-        return -1;
+    int perche = 0;
+    if (!canale->scrivi(canale->proprio, uscita, quanti, perche)) {
+        Guasta(perche == lettoreAndato ? Andamento::lettoreAndato : Andamento::scrittura, perche);
     }
 }
 
@@ -268,40 +114,23 @@ bool Ricarica()
         Svuota();
         return false;
     }
-    errno = 0;
-    long presi = 0;
-    if (sorgente == nullptr) {
-        // The output goes out first when the read may wait, so that a prompt
-        // is on screen before its answer is awaited.
-        if (PuoAttendere()) {
-            Svuota();
-            if (esaurito) {
-                return false;
-            }
-        }
-        presi = LeggiSistema(ingresso, capienzaIngresso);
-        if (presi < 0) {
-            Guasta(Andamento::lettura, errno);
+    // The output goes out first when the read may wait, so that a prompt is
+    // on screen before its answer is awaited.
+    if (canale->puoAttendere(canale->proprio)) {
+        Svuota();
+        if (esaurito) {
             return false;
         }
-    } else {
-        int perche = 0;
-        presi = LeggiCollegato(perche);
-        if (presi < 0) {
-            Guasta(Andamento::lettura, perche);
-            return false;
-        }
+    }
+    int perche = 0;
+    const long presi = canale->leggi(canale->proprio, ingresso, capienzaIngresso, perche);
+    if (presi < 0) {
+        Guasta(Andamento::lettura, perche);
+        return false;
     }
     posizione = 0;
     letti = static_cast<std::size_t>(presi);
     esaurito = letti == 0;
-#ifdef _WIN32
-    // A Ctrl-Z ends the input where it stands: what came before it is read,
-    // and nothing after it, ever.
-    const std::size_t fermo = PrimoCtrlZ(ingresso, letti);
-    esaurito = esaurito || fermo < letti;
-    letti = fermo;
-#endif
     ingresso[letti] = '\0';
     return letti > 0;
 }
@@ -472,11 +301,9 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
 
 } // namespace console
 
-void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
+void Collega(const Canale& nuovo)
 {
-    pronta = true;
-    sorgente = ingressoNuovo;
-    destinazione = uscitaNuova;
+    canale = &nuovo;
     letti = posizione = 0;
     ingresso[0] = '\0';
     esaurito = false;
@@ -484,22 +311,6 @@ void Collega(std::streambuf* ingressoNuovo, std::streambuf* uscitaNuova)
     motivo = 0;
     console::libero = uscita;
     console::limite = uscita + console::capienzaUscita;
-}
-
-std::size_t PrimoCtrlZ(const char* byte, std::size_t quanti)
-{
-    // The bytes are taken eight at a time, as LeggiParola scans a word: after
-    // the exclusive or, a Ctrl-Z is a zero byte, and the lowest bit that the
-    // borrow sets is the top bit of the first of them. A Ctrl-Z found past
-    // the `quanti` bytes is none.
-    for (std::size_t k = 0; k < quanti; k += 8) {
-        const std::uint64_t otto = OttoByte(byte + k) ^ 0x1A1A1A1A1A1A1A1AU;
-        const std::uint64_t zeri = (otto - 0x0101010101010101U) & ~otto & 0x8080808080808080U;
-        if (zeri != 0) {
-            return std::min(k + PrimoSegnato(zeri), quanti);
-        }
-    }
-    return quanti;
 }
 
 bool LeggiNumero(std::int32_t& numero)
@@ -605,6 +416,10 @@ int Chiudi(int stato)
         Scrivi(A_CAPO);
     }
     Svuota();
+    int perche = 0;
+    if (!canale->chiudi(canale->proprio, perche)) {
+        Guasta(Andamento::scrittura, perche);
+    }
     if (!Fallito()) {
         return stato;
     }

@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <streambuf>
+
+#include "Canale.h"
 
 // The console reads and writes that the whole dialogue shares.
 //
-// The program reads standard input and writes standard output with the
-// system's own calls, through buffers of fixed size. Output is flushed when
+// The program reads standard input and writes standard output through
+// buffers of fixed size, over a channel (Canale.h): the system's, unless
+// another is bound. Output is flushed when
 // its buffer is full, before a read of the system that may have to wait for
 // the user, and at the end: a prompt is always on screen before the program
 // waits, and a long piped session costs one write per full buffer, not one
@@ -29,10 +31,9 @@
 #define A_CAPO "\n"
 #endif
 
-// Binds the console to the given buffers, instead of standard input and
-// output, and starts it anew; whatever they throw becomes a failure. Without
-// it the console uses standard input and output from its first use.
-void Collega(std::streambuf* ingresso, std::streambuf* uscita);
+// Binds the console to `canale`, which must outlive its use, and starts it
+// anew. Without it the console uses the system's from its first use.
+void Collega(const Canale& canale);
 
 // Skips white space, then reads an optional sign and a run of decimal digits.
 // A sign must be followed at once by a digit. A run beyond the signed 32-bit
@@ -82,26 +83,11 @@ bool Interrotta();
 
 // Ends the dialogue: after a read that found the end of the input, or failed,
 // writes a line end so that what follows starts on a line of its own; then
-// flushes. Returns `stato`, or 2 after telling on standard error that the
-// input could not be read or the output could not be written; on Windows,
-// 141 without a word when the reader of a pipe went away.
+// flushes and closes the output. Returns `stato`, or 2 after telling on
+// standard error that the input could not be read or the output could not be
+// written or closed; 141 without a word when the reader of a pipe went away
+// where no signal ended the program for it (Windows).
 int Chiudi(int stato);
-
-// Eight bytes from `testo` as one number, the first in its lowest byte,
-// whatever the machine's byte order; a single load where that is the order.
-inline std::uint64_t OttoByte(const char* testo)
-{
-    std::uint64_t otto = 0;
-    for (int i = 0; i < 8; ++i) {
-        otto |= std::uint64_t{static_cast<unsigned char>(testo[i])} << (8 * i);
-    }
-    return otto;
-}
-
-// Where the first Ctrl-Z lies among the `quanti` bytes at `byte`, or
-// `quanti`; the bytes up to the next multiple of eight past them can be read.
-// Windows ends its input at a Ctrl-Z.
-std::size_t PrimoCtrlZ(const char* byte, std::size_t quanti);
 
 // What follows serves only the inline write path.
 namespace console {

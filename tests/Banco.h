@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +26,8 @@ struct Esito {
 template <typename Passo>
 Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std::size_t pezzo = 0)
 {
-    const std::string testo = inCorsa ? "0 " + ingresso : ingresso;
-    std::stringbuf intero(testo, std::ios_base::in);
-    Goccia goccia(testo, pezzo == 0 ? 1 : pezzo);
-    Raccolta destinazione;
-    Collega(pezzo == 0 ? static_cast<std::streambuf*>(&intero) : &goccia, &destinazione);
+    Memoria memoria(inCorsa ? "0 " + ingresso : ingresso, pezzo == 0 ? Memoria::mai : pezzo);
+    Collega(memoria.canale());
     if (inCorsa) {
         std::int32_t primo = -1;
         if (!LeggiNumero(primo) || primo != 0) {
@@ -54,7 +50,7 @@ Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std
         }
     }
     Chiudi(0);
-    esito.uscita = destinazione.str();
+    esito.uscita = memoria.uscita;
     // Looking for the rest may itself reach the end, and then closing ends the
     // line: that line end belongs to the look, not to the piece under test.
     if (cercata && Interrotta() && !esito.uscita.empty()) {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "Banco.h"
 #include "Console.h"
+#include "Flussi.h"
+#include "Sistema.h"
 #include "Testi.h"
 
 namespace {
@@ -248,9 +249,10 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 
 TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
 {
-    // Eight bytes a step: a Ctrl-Z at every place of the first three steps,
-    // beside the bytes that differ from it in one bit, and past the bytes at
-    // hand, where it is none.
+    // Eight bytes a step, then the last few one by one: a Ctrl-Z at every
+    // place of the first three steps and of a tail of each length, beside the
+    // bytes that differ from it in one bit, and past the bytes at hand, where
+    // it is none.
     const char vicini[8] = {'\x19', '\x1b', '\x1e', '\x0a', '\x3a', '\x9a', '\x00', '\xff'};
     for (std::size_t quanti = 1; quanti <= 24; ++quanti) {
         char byte[32 + 8];
@@ -258,7 +260,7 @@ TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
             byte[k] = vicini[k % 8];
         }
         EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "none among " << quanti;
-        // A Ctrl-Z past them, at each place that their last step still reads.
+        // A Ctrl-Z past them, where an eight-byte step from their last would read.
         for (std::size_t oltre = quanti; oltre < quanti + 8; ++oltre) {
             byte[oltre] = '\x1a';
             EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "at " << oltre << " past " << quanti;
@@ -278,55 +280,17 @@ TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
     }
 }
 
-// Counts the writes that reach it and fails them on request.
-class UscitaContata : public std::stringbuf {
-public:
-    explicit UscitaContata(bool rotta) : std::stringbuf(std::ios_base::out), rotta_(rotta) {}
-    int scritture = 0;
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        ++scritture;
-        return rotta_ ? 0 : std::stringbuf::xsputn(s, n);
-    }
-
-private:
-    bool rotta_;
-};
-
-// Notes how much output had reached the screen whenever a read had to wait.
-class IngressoSpiato : public std::stringbuf {
-public:
-    IngressoSpiato(const std::string& testo, const std::stringbuf& uscita)
-        : std::stringbuf(testo, std::ios_base::in), uscita_(uscita)
-    {
-    }
-    std::string vistoPrimaDiLeggere;
-
-protected:
-    int_type underflow() override
-    {
-        vistoPrimaDiLeggere = uscita_.str();
-        return std::stringbuf::underflow();
-    }
-
-private:
-    const std::stringbuf& uscita_;
-};
-
 TEST(Console, FlushesBeforeWaitingAndOnlyThen)
 {
-    UscitaContata uscita(false);
-    IngressoSpiato ingresso("1 2 3 4 5 6 7 8 9\n", uscita);
-    Collega(&ingresso, &uscita);
+    Memoria memoria("1 2 3 4 5 6 7 8 9\n");
+    Collega(memoria.canale());
     for (int k = 1; k <= 9; ++k) {
         Scrivi("Scelta: ");
         std::int32_t numero = 0;
         ASSERT_TRUE(LeggiNumero(numero));
         EXPECT_EQ(numero, k);
     }
-    EXPECT_EQ(uscita.scritture, 0) << "the prompts answered from input at hand wait in the buffer";
+    EXPECT_EQ(memoria.scritture, 0) << "the prompts answered from input at hand wait in the buffer";
     Scrivi("Scelta: ");
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero));
@@ -334,43 +298,41 @@ TEST(Console, FlushesBeforeWaitingAndOnlyThen)
     for (int k = 0; k < 10; ++k) {
         prompt += "Scelta: ";
     }
-    EXPECT_EQ(ingresso.vistoPrimaDiLeggere, prompt) << "all of it is out before the read that may wait";
-    EXPECT_EQ(uscita.scritture, 1);
+    EXPECT_EQ(memoria.vistoAllAttesa, prompt) << "all of it is out before the read that may wait";
+    EXPECT_EQ(memoria.scritture, 1);
     EXPECT_EQ(Chiudi(0), 0);
-    EXPECT_EQ(uscita.str(), prompt + "\n");
+    EXPECT_EQ(memoria.uscita, prompt + "\n");
+    EXPECT_EQ(memoria.chiusure, 1);
 }
 
 TEST(Console, PromptIsOutBeforeTheReadWaits)
 {
-    UscitaContata uscita(false);
-    IngressoSpiato ingresso("", uscita);
-    Collega(&ingresso, &uscita);
+    Memoria memoria("");
+    Collega(memoria.canale());
     Scrivi("Scelta: ");
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero));
-    EXPECT_EQ(ingresso.vistoPrimaDiLeggere, "Scelta: ");
+    EXPECT_EQ(memoria.vistoAllAttesa, "Scelta: ");
 }
 
 TEST(Console, FailedWriteStopsTheDialogue)
 {
-    UscitaContata uscita(true);
-    std::stringbuf ingresso("1\n2\n3\n", std::ios_base::in);
-    Collega(&ingresso, &uscita);
+    Memoria memoria("1\n2\n3\n", Memoria::mai, Memoria::mai, 0);
+    Collega(memoria.canale());
     const std::string pieno(1 << 16, 'x');
     ScriviByte(pieno.data(), pieno.size());
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero)) << "no read after output was lost";
     EXPECT_TRUE(Interrotta());
     ScriviByte(std::string(200000, 'x').c_str(), 200000);
-    EXPECT_EQ(uscita.scritture, 1) << "nothing more is tried after a failed write";
+    EXPECT_EQ(memoria.scritture, 1) << "nothing more is tried after a failed write";
     EXPECT_EQ(Chiudi(0), 2);
 }
 
 TEST(Console, FailedWriteOfAFullBufferIsReported)
 {
-    UscitaContata uscita(true);
-    std::stringbuf ingresso("", std::ios_base::in);
-    Collega(&ingresso, &uscita);
+    Memoria memoria("", Memoria::mai, Memoria::mai, 0);
+    Collega(memoria.canale());
     const std::string lungo(300000, 'x');
     ScriviByte(lungo.c_str(), lungo.size());
     EXPECT_TRUE(Interrotta());

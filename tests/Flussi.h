@@ -1,89 +1,103 @@
 #ifndef TRAVASIO_TESTS_FLUSSI_H
 #define TRAVASIO_TESTS_FLUSSI_H
 
-// The streams that the tests bind the console to.
+// The channel in memory that the tests bind the console to, in place of
+// standard input and output: the same buffered reads and writes run above
+// it as above the system's.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <ios>
-#include <streambuf>
 #include <string>
-#include <system_error>
 #include <utility>
 
-// An input that hands out its bytes a few at a time, as a person types or a
-// pipe is written slowly, so that numbers, signs and words fall across the
-// console's refills. It can also fail after a given number of bytes, the way
-// the standard file buffer fails when the system reports a read error.
-class Goccia : public std::streambuf {
+#include "Canale.h"
+
+// Hands its input out a piece at a time, as a person types or a pipe is
+// written slowly, so that numbers, signs and words fall across the console's
+// refills; a read may wait once its piece is used up. Input given whole is at
+// hand from the start, as a file's is. It can fail the read
+// that comes after a given number of bytes, and collects the output up to
+// `regge` bytes, failing the write that would go past them, as a full disk
+// does. The bound by default lies far beyond any dialogue under test: a fault
+// that loops on writing then fails its write, and the test, instead of
+// taking all memory.
+class Memoria {
 public:
-    static constexpr std::size_t maiGuasta = static_cast<std::size_t>(-1);
+    static constexpr std::size_t mai = static_cast<std::size_t>(-1);
 
-    Goccia(std::string testo, std::size_t passo, std::size_t guastaDopo = maiGuasta)
-        : testo_(std::move(testo)), passo_(passo), guastaDopo_(guastaDopo)
+    explicit Memoria(std::string ingresso, std::size_t passo = mai, std::size_t guastaDopo = mai,
+                     std::size_t regge = std::size_t{64} << 20)
+        : ingresso_(std::move(ingresso)), passo_(passo), guastaDopo_(guastaDopo), regge_(regge),
+          finePezzo_(passo == mai ? std::min(ingresso_.size(), guastaDopo) : 0)
     {
     }
+    Memoria(const Memoria&) = delete;
+    Memoria& operator=(const Memoria&) = delete;
 
-    int letture = 0;
+    const Canale& canale() const { return canale_; }
 
-protected:
-    int_type underflow() override
-    {
-        ++letture;
-        if (fatti_ == guastaDopo_) {
-            errno = EIO;
-            throw std::ios_base::failure("read failed", std::error_code(EIO, std::generic_category()));
-        }
-        const std::size_t fino = std::min(testo_.size(), guastaDopo_);
-        if (fatti_ >= fino) {
-            return traits_type::eof();
-        }
-        const std::size_t n = std::min(passo_, fino - fatti_);
-        char* primo = testo_.data() + fatti_;
-        setg(primo, primo, primo + n);
-        fatti_ += n;
-        return traits_type::to_int_type(*primo);
-    }
+    std::string uscita;
+    // The writes that reached it, and the output it had whenever a read had
+    // to wait.
+    int scritture = 0;
+    std::string vistoAllAttesa;
+    // A close that fails with this reason, when not 0; how often it was closed.
+    int chiusuraGuasta = 0;
+    int chiusure = 0;
 
 private:
-    std::string testo_;
+    static long Prendi(void* proprio, char* dove, std::size_t quanti, int& perche)
+    {
+        auto& m = *static_cast<Memoria*>(proprio);
+        if (m.fatti_ == m.finePezzo_) {
+            m.vistoAllAttesa = m.uscita;
+            if (m.fatti_ == m.guastaDopo_) {
+                perche = EIO;
+                return -1;
+            }
+            const std::size_t fino = std::min(m.ingresso_.size(), m.guastaDopo_);
+            m.finePezzo_ = m.fatti_ + std::min(m.passo_, fino - std::min(fino, m.fatti_));
+        }
+        const std::size_t n = std::min(quanti, m.finePezzo_ - m.fatti_);
+        std::copy_n(m.ingresso_.data() + m.fatti_, n, dove);
+        m.fatti_ += n;
+        return static_cast<long>(n);
+    }
+
+    static bool Manda(void* proprio, const char* testo, std::size_t quanti, int& perche)
+    {
+        auto& m = *static_cast<Memoria*>(proprio);
+        ++m.scritture;
+        if (quanti > m.regge_ - m.uscita.size()) {
+            perche = ENOSPC;
+            return false;
+        }
+        m.uscita.append(testo, quanti);
+        return true;
+    }
+
+    static bool PuoAttendere(void* proprio)
+    {
+        const auto& m = *static_cast<const Memoria*>(proprio);
+        return m.fatti_ == m.finePezzo_;
+    }
+
+    static bool Chiudi(void* proprio, int& perche)
+    {
+        auto& m = *static_cast<Memoria*>(proprio);
+        ++m.chiusure;
+        perche = m.chiusuraGuasta;
+        return m.chiusuraGuasta == 0;
+    }
+
+    std::string ingresso_;
     std::size_t passo_;
     std::size_t guastaDopo_;
-    std::size_t fatti_ = 0;
-};
-
-// Collects the output up to `regge` bytes, then fails the write that would
-// go past them, as a full disk does, or throws as a file buffer may. The
-// bound by default lies far beyond any dialogue under test: a fault that
-// loops on writing then fails its write, and the test, instead of taking all
-// memory.
-class Raccolta : public std::stringbuf {
-public:
-    explicit Raccolta(std::size_t regge = std::size_t{64} << 20, bool lancia = false)
-        : std::stringbuf(std::ios_base::out), regge_(regge), lancia_(lancia)
-    {
-    }
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        if (n > 0 && static_cast<std::size_t>(n) > regge_ - presi_) {
-            errno = ENOSPC;
-            if (lancia_) {
-                throw std::ios_base::failure("write failed",
-                                             std::error_code(ENOSPC, std::generic_category()));
-            }
-            return 0;
-        }
-        presi_ += static_cast<std::size_t>(n);
-        return std::stringbuf::xsputn(s, n);
-    }
-
-private:
     std::size_t regge_;
-    bool lancia_;
-    std::size_t presi_ = 0;
+    std::size_t finePezzo_;
+    std::size_t fatti_ = 0;
+    Canale canale_{this, Prendi, Manda, PuoAttendere, Chiudi};
 };
 
 #endif

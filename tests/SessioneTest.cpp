@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "Console.h"
@@ -25,23 +24,21 @@ struct Sessione {
     int stato = -1;
 };
 
-Sessione Conversa(std::streambuf& sorgente, std::streambuf& destinazione)
+Sessione Conversa(Memoria& memoria)
 {
-    Collega(&sorgente, &destinazione);
+    Collega(memoria.canale());
     testing::internal::CaptureStderr();
     Sessione s;
     s.stato = TravasioMain();
     s.errori = testing::internal::GetCapturedStderr();
+    s.uscita = memoria.uscita;
     return s;
 }
 
-Sessione Conversa(const std::string& ingresso, std::size_t passo, std::size_t guastaDopo = Goccia::maiGuasta)
+Sessione Conversa(const std::string& ingresso, std::size_t passo, std::size_t guastaDopo = Memoria::mai)
 {
-    Goccia sorgente(ingresso, passo, guastaDopo);
-    Raccolta destinazione;
-    Sessione s = Conversa(sorgente, destinazione);
-    s.uscita = destinazione.str();
-    return s;
+    Memoria memoria(ingresso, passo, guastaDopo);
+    return Conversa(memoria);
 }
 
 TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
@@ -171,27 +168,51 @@ TEST(Sessione, TheFirstFailureIsTheOneTold)
         std::string("travasio: errore di scrittura: ") + std::strerror(ENOSPC) + "\n";
     struct Caso {
         std::size_t regge;
-        bool lancia;
         std::size_t guastaDopo;
+        int chiusuraGuasta;
         std::string errori;
         std::size_t usciti;
     };
     const Caso casi[] = {
         // The menu goes out, the read fails, then the closing line end is lost.
-        {inizio.size(), false, 0, erroreLettura, inizio.size()},
-        {inizio.size(), true, 0, erroreLettura, inizio.size()},
+        {inizio.size(), 0, 0, erroreLettura, inizio.size()},
         // The menu is lost before the read is even tried.
-        {0, false, 0, erroreScrittura, 0},
-        {0, true, 0, erroreScrittura, 0},
-        {10, false, Goccia::maiGuasta, erroreScrittura, 0},
+        {0, 0, 0, erroreScrittura, 0},
+        {10, Memoria::mai, 0, erroreScrittura, 0},
+        // A failure that the close alone reports comes after the others.
+        {0, 0, EDQUOT, erroreScrittura, 0},
+        {inizio.size(), 0, EDQUOT, erroreLettura, inizio.size()},
     };
     for (const Caso& c : casi) {
-        Goccia sorgente("1\n10\n0\n", 1, c.guastaDopo);
-        Raccolta destinazione(c.regge, c.lancia);
-        const Sessione s = Conversa(sorgente, destinazione);
-        EXPECT_EQ(s.stato, 2) << "regge=" << c.regge << " lancia=" << c.lancia;
-        EXPECT_EQ(s.errori, c.errori) << "regge=" << c.regge << " lancia=" << c.lancia;
-        EXPECT_EQ(destinazione.str(), inizio.substr(0, c.usciti));
+        Memoria memoria("1\n10\n0\n", 1, c.guastaDopo, c.regge);
+        memoria.chiusuraGuasta = c.chiusuraGuasta;
+        const Sessione s = Conversa(memoria);
+        EXPECT_EQ(s.stato, 2) << "regge=" << c.regge << " chiusuraGuasta=" << c.chiusuraGuasta;
+        EXPECT_EQ(s.errori, c.errori) << "regge=" << c.regge << " chiusuraGuasta=" << c.chiusuraGuasta;
+        EXPECT_EQ(s.uscita, inizio.substr(0, c.usciti));
+        EXPECT_EQ(memoria.chiusure, 1) << "the output is closed once, whatever failed";
+    }
+}
+
+TEST(Sessione, AFailedCloseIsAnError)
+{
+    // All of the dialogue went out, but the close says that it was lost, as
+    // NFS or a quota may.
+    struct Caso {
+        std::string ingresso;
+        int stato;
+    };
+    const Caso casi[] = {{"0\n", 0}, {"1\n10\n0\n", 0}, {"", 0}, {"1\n", 1}};
+    for (const Caso& c : casi) {
+        Memoria memoria(c.ingresso, 3);
+        memoria.chiusuraGuasta = EDQUOT;
+        const Sessione s = Conversa(memoria);
+        EXPECT_EQ(s.stato, 2) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(s.errori, std::string("travasio: errore di scrittura: ") + std::strerror(EDQUOT) + "\n")
+            << "ingresso=" << c.ingresso;
+        Memoria sana(c.ingresso, 3);
+        EXPECT_EQ(Conversa(sana).stato, c.stato) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(sana.chiusure, 1) << "ingresso=" << c.ingresso;
     }
 }
 
