@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Walks both conversions' domains with one build's checker, cut in one piece
-# a core, and tells, for each conversion, how many inputs were checked, the
-# mismatches and the time; the first mismatch of each, if any, is named.
+# Walks both conversions' domains with one checker, cut in one piece a core,
+# and tells, for each conversion, how many inputs were checked and the time;
+# where a piece stopped at a mismatch, the lowest such input is named, with
+# what was expected and what came.
 #
-#   esaustivo.sh NAME [--wine] [--campione] -- CHECKER-COMMAND...
+#   esaustivo.sh NAME [--wine] [--campione] [--senza-bordi] -- CHECKER-COMMAND...
+#
+# The checker is run as CHECKER-COMMAND decimale|binario PIECE PIECES
+# [campione], and once as CHECKER-COMMAND bordi unless --senza-bordi.
 #
 # Under wine about one start in 800 fails inside wine itself: no summary line
 # from the checker, and wine's message on standard error. Such a piece alone
@@ -13,11 +17,13 @@ set -uo pipefail
 nome=$1
 shift
 wine=0
+bordi=1
 campione=()
 while [ $# -gt 0 ]; do
   case $1 in
     --wine) wine=1 ;;
     --campione) campione=(campione) ;;
+    --senza-bordi) bordi=0 ;;
     --) shift; break ;;
   esac
   shift
@@ -45,9 +51,11 @@ prova() {
 }
 
 fallito=0
-prova "$cartella/bordi" "outside checked" bordi || fallito=1
-cat "$cartella/bordi.err" >&2
-echo "$nome: $(cat "$cartella/bordi.out")"
+if [ $bordi = 1 ]; then
+  prova "$cartella/bordi" "outside checked" bordi || fallito=1
+  cat "$cartella/bordi.err" >&2
+  echo "$nome: $(cat "$cartella/bordi.out")"
+fi
 
 for conversione in decimale binario; do
   inizio=$(date +%s%N)
@@ -62,14 +70,23 @@ for conversione in decimale binario; do
   if [ $stati != 0 ]; then
     fallito=1
   fi
-  cat "$cartella/$conversione"-*.err >&2
-  grep -h -m1 '^mismatch\|^the walk' "$cartella/$conversione"-*.out | head -1 | sed "s/^/$nome: $conversione: /"
+  # The pieces in the order of their inputs: the first that failed holds
+  # the lowest input that went wrong, and says all it can of it.
+  for ((i = 0; i < pezzi; i++)); do
+    esito=$cartella/$conversione-$i
+    if ! grep -q '^checked [0-9]* mismatches 0$' "$esito.out"; then
+      head -c 4000 "$esito.err" >&2
+      grep -v '^checked ' "$esito.out" | head -5 | sed "s/^/$nome: $conversione: piece $i: /"
+      grep -q '^checked ' "$esito.out" || echo "$nome: $conversione: piece $i: no summary, status unknown"
+      break
+    fi
+  done
   awk -v nome="$nome" -v conversione="$conversione" -v pezzi="$pezzi" \
       -v millisecondi="$(( (fine - inizio) / 1000000 ))" '
     /^checked / { n += $2; m += $4; visti++ }
     END {
       if (visti < pezzi) m += pezzi - visti
-      printf "%s: %s: %.0f checked, %.0f mismatches, %.1f s\n", nome, conversione, n, m, millisecondi / 1000
+      printf "%s: %s: %.0f checked, %.0f pieces stopped at a mismatch, %.1f s\n", nome, conversione, n, m, millisecondi / 1000
     }' "$cartella/$conversione"-*.out
 done
 exit $fallito

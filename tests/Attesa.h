@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
+#include <ostream>
 #include <string>
 
 // Reads from `fd` onto `visto` until it ends with `fine`, for at most ten
@@ -38,19 +41,59 @@ inline bool AttendiFine(int fd, const std::string& fine, std::string& visto, boo
     return true;
 }
 
-// The exit status of `figlio`, or -1 when it has not ended within ten
-// seconds or did not exit of itself.
-inline int AttendiStato(pid_t figlio)
+// How a child ended, as a test tells it: exited with a status, ended by a
+// signal, still running when the wait gave up, or not waited for at all
+// because waitpid failed (with its errno).
+struct Fine {
+    enum class Come { uscito, segnale, scaduto, attesaFallita };
+    Come come = Come::scaduto;
+    int valore = 0;
+
+    bool operator==(const Fine& altra) const { return come == altra.come && valore == altra.valore; }
+};
+
+inline Fine Uscita(int stato)
+{
+    return {Fine::Come::uscito, stato};
+}
+
+inline std::ostream& operator<<(std::ostream& flusso, const Fine& fine)
+{
+    switch (fine.come) {
+    case Fine::Come::uscito:
+        return flusso << "exit status " << fine.valore;
+    case Fine::Come::segnale:
+        return flusso << "ended by signal " << fine.valore;
+    case Fine::Come::scaduto:
+        return flusso << "still running after ten seconds";
+    case Fine::Come::attesaFallita:
+        return flusso << "waitpid failed: " << std::strerror(fine.valore);
+    }
+    return flusso;
+}
+
+// How `figlio` ended, waiting for it at most ten seconds.
+inline Fine AttendiStato(pid_t figlio)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int risposta = 0;
-    while (waitpid(figlio, &risposta, WNOHANG) == 0) {
+    for (;;) {
+        const pid_t visto = waitpid(figlio, &risposta, WNOHANG);
+        if (visto == figlio) {
+            break;
+        }
+        if (visto < 0 && errno != EINTR) {
+            return {Fine::Come::attesaFallita, errno};
+        }
         if (std::chrono::steady_clock::now() > limite) {
-            return -1;
+            return {Fine::Come::scaduto, 0};
         }
         usleep(1000);
     }
-    return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : -1;
+    if (WIFSIGNALED(risposta)) {
+        return {Fine::Come::segnale, WTERMSIG(risposta)};
+    }
+    return {Fine::Come::uscito, WEXITSTATUS(risposta)};
 }
 
 #endif

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -300,15 +302,27 @@ TEST(Dialogo, FullDiskIsAnError)
     }
 }
 
+// How the pipes of a Tubo are set up: left non-blocking at the program's end,
+// as some parents leave them, and the output in packets, one a write.
+struct Impianto {
+    bool ingressoNonBloccante = false;
+    bool uscitaNonBloccante = false;
+    bool pacchetti = false;
+};
+
 // The program on two pipes, written to a piece at a time; `reindirizza`
-// sends its output or its errors elsewhere.
+// sends its input, output or errors elsewhere.
 class Tubo {
 public:
-    explicit Tubo(const std::string& reindirizza = "")
+    explicit Tubo(const std::string& reindirizza = "", const Impianto& impianto = {})
     {
         int verso[2];
         int ritorno[2];
-        if (pipe(verso) != 0 || pipe(ritorno) != 0) {
+        if (pipe(verso) != 0 || pipe2(ritorno, impianto.pacchetti ? O_DIRECT : 0) != 0) {
+            std::abort();
+        }
+        if ((impianto.ingressoNonBloccante && fcntl(verso[0], F_SETFL, O_NONBLOCK) != 0) ||
+            (impianto.uscitaNonBloccante && fcntl(ritorno[1], F_SETFL, O_NONBLOCK) != 0)) {
             std::abort();
         }
         figlio_ = fork();
@@ -359,14 +373,31 @@ public:
     // Reads the output until it ends with `fine`, for at most ten seconds.
     bool Attendi(const std::string& fine) { return AttendiFine(leggi_, fine, visto, false); }
 
-    // The exit status, or -1 when the program has not ended within ten seconds.
-    int Stato()
+    // Reads the output to its end, at most `quanti` bytes a read, after
+    // `pausa` microseconds each; gives the size of each read.
+    std::vector<std::size_t> LeggiTutto(std::size_t quanti, useconds_t pausa)
     {
-        const int stato = AttendiStato(figlio_);
-        if (stato >= 0) {
+        std::vector<std::size_t> letture;
+        std::vector<char> pezzo(quanti);
+        for (;;) {
+            usleep(pausa);
+            const ssize_t n = read(leggi_, pezzo.data(), pezzo.size());
+            if (n <= 0 || visto.size() > (std::size_t{64} << 20)) {
+                return letture;
+            }
+            letture.push_back(static_cast<std::size_t>(n));
+            visto.append(pezzo.data(), static_cast<std::size_t>(n));
+        }
+    }
+
+    // How the program ended, waiting at most ten seconds.
+    Fine Stato()
+    {
+        const Fine fine = AttendiStato(figlio_);
+        if (fine.come != Fine::Come::scaduto) {
             figlio_ = -1;
         }
-        return stato;
+        return fine;
     }
 
     std::string visto;
@@ -411,7 +442,7 @@ TEST(Dialogo, InputWrittenInPiecesIsAnsweredAsItComes)
         usleep(5000);
     }
     tubo.Chiudi();
-    EXPECT_EQ(tubo.Stato(), 0);
+    EXPECT_EQ(tubo.Stato(), Uscita(0));
 }
 
 TEST(Dialogo, AFailedWriteBeforeAWaitEndsTheProgramThere)
@@ -421,8 +452,84 @@ TEST(Dialogo, AFailedWriteBeforeAWaitEndsTheProgramThere)
     // the pipe it reads stays open.
     const std::string dir = Cartella();
     Tubo tubo("> /dev/full 2> " + dir + "err-attesa");
-    EXPECT_EQ(tubo.Stato(), 2);
+    EXPECT_EQ(tubo.Stato(), Uscita(2));
     EXPECT_EQ(Leggi(dir + "err-attesa"), Atteso("travasio: errore di scrittura: No space left on device\n"));
+}
+
+// A session of many requests, and all that the program writes for it.
+struct Lunga {
+    std::string ingresso;
+    std::string uscita;
+};
+
+Lunga SessioneLunga(int richieste)
+{
+    Lunga lunga{"", inizio};
+    for (int k = 0; k < richieste; ++k) {
+        const long valore = 1 + k * 7919L % 1073741823L;
+        lunga.ingresso += "1\n" + std::to_string(valore) + "\n";
+        lunga.uscita += domandaDecimale + RisultatoBinario(Binario(valore)) + inizio;
+    }
+    lunga.ingresso += "0\n";
+    return lunga;
+}
+
+TEST(Dialogo, ANonBlockingOutputLosesNothing)
+{
+    // A parent may leave the output non-blocking: when the pipe is full, the
+    // program waits for room instead of failing, however slow its reader.
+    const Lunga lunga = SessioneLunga(6000);
+    const std::string dir = Cartella();
+    Salva(dir + "lunga", lunga.ingresso);
+    Impianto impianto;
+    impianto.uscitaNonBloccante = true;
+    Tubo tubo("< " + dir + "lunga 2> " + dir + "err-lunga", impianto);
+    usleep(100000);
+    tubo.LeggiTutto(4096, 300);
+    EXPECT_EQ(Differenza(tubo.visto, Atteso(lunga.uscita)), "");
+    EXPECT_EQ(tubo.Stato(), Uscita(0));
+    EXPECT_EQ(Leggi(dir + "err-lunga"), "");
+}
+
+TEST(Dialogo, ANonBlockingInputIsWaitedOn)
+{
+    // Nothing is in the pipe yet, and the parent left it non-blocking: the
+    // program shows the menu and waits, then reads what comes.
+    const std::string dir = Cartella();
+    Impianto impianto;
+    impianto.ingressoNonBloccante = true;
+    Tubo tubo("2> " + dir + "err-attende", impianto);
+    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << tubo.visto;
+    usleep(200000);
+    ASSERT_TRUE(tubo.Scrivi("1\n1"));
+    usleep(100000);
+    ASSERT_TRUE(tubo.Scrivi("0\n0\n"));
+    tubo.Chiudi();
+    ASSERT_TRUE(tubo.Attendi(Atteso(domandaDecimale + RisultatoBinario("1010") + inizio))) << tubo.visto;
+    EXPECT_EQ(tubo.Stato(), Uscita(0));
+    EXPECT_EQ(Leggi(dir + "err-attende"), "");
+}
+
+TEST(Dialogo, APipedSessionWritesOncePerFullBuffer)
+{
+    // The output of a session piped in from a file leaves in full buffers,
+    // not a write a prompt. Each write reaches a packet pipe as packets of
+    // 4096 bytes, the last one shorter: only the last write of all, and on
+    // Windows, which flushes before every read of the system, the writes
+    // before its two reads, may leave a short packet.
+    const Lunga lunga = SessioneLunga(3000);
+    ASSERT_LT(lunga.ingresso.size(), std::size_t{1} << 16) << "the input is read in one go";
+    const std::string dir = Cartella();
+    Salva(dir + "conta", lunga.ingresso);
+    Impianto impianto;
+    impianto.pacchetti = true;
+    Tubo tubo("< " + dir + "conta", impianto);
+    const std::vector<std::size_t> pacchetti = tubo.LeggiTutto(1 << 16, 0);
+    EXPECT_EQ(Differenza(tubo.visto, Atteso(lunga.uscita)), "");
+    EXPECT_EQ(tubo.Stato(), Uscita(0));
+    const auto corti = std::count_if(pacchetti.begin(), pacchetti.end(), [](std::size_t n) { return n < 4096; });
+    EXPECT_LE(corti, FineRigaDoppia() ? 3 : 1) << pacchetti.size() << " packets for " << tubo.visto.size()
+                                               << " bytes";
 }
 
 TEST(Dialogo, UnreadableInputIsAnError)

@@ -66,12 +66,12 @@ protected:
         ASSERT_EQ(write(padrone_, testo.data(), testo.size()), static_cast<ssize_t>(testo.size()));
     }
 
-    // The exit status, or -1 when the program has not ended within ten seconds.
-    int Termina()
+    // How the program ended, waiting at most ten seconds.
+    Fine Termina()
     {
-        const int stato = AttendiStato(figlio_);
-        finito_ = stato >= 0;
-        return stato;
+        const Fine fine = AttendiStato(figlio_);
+        finito_ = fine.come != Fine::Come::scaduto;
+        return fine;
     }
 
     int padrone_ = -1;
@@ -99,7 +99,7 @@ TEST_F(Terminale, EachPromptArrivesBeforeTheAnswer)
     ASSERT_TRUE(Attendi("Scelta: ")) << "screen=" << schermo_;
     Digita("0\n");
     ASSERT_TRUE(Attendi("0\n")) << "screen=" << schermo_;
-    EXPECT_EQ(Termina(), 0);
+    EXPECT_EQ(Termina(), Uscita(0));
     EXPECT_EQ(schermo_, pagina +
                             "1\n"
                             "Numero decimale da convertire: 10\n"
@@ -120,7 +120,7 @@ TEST_F(Terminale, EndOfInputAtTheMenuEndsTheLine)
     ASSERT_TRUE(Attendi("Scelta: "));
     Digita("\x04");
     ASSERT_TRUE(Attendi("Scelta: \n")) << "screen=" << schermo_;
-    EXPECT_EQ(Termina(), 0);
+    EXPECT_EQ(Termina(), Uscita(0));
 }
 
 TEST_F(Terminale, EndOfInputStaysTheEnd)
@@ -136,7 +136,7 @@ TEST_F(Terminale, EndOfInputStaysTheEnd)
     usleep(50000);
     Digita("\x04");
     ASSERT_TRUE(Attendi(domanda + "-" + domanda + "\n")) << "screen=" << schermo_;
-    EXPECT_EQ(Termina(), 1);
+    EXPECT_EQ(Termina(), Uscita(1));
 }
 
 // The program starts a while after the terminal opens, so that all that is
@@ -154,7 +154,7 @@ TEST_F(TerminaleInRitardo, EndOfInputTypedAheadIsTheEnd)
     Digita("1\n12\n\x04"
            "1\n5\n0\n");
     ASSERT_TRUE(Attendi("Scelta: \n")) << "screen=" << schermo_;
-    EXPECT_EQ(Termina(), 0);
+    EXPECT_EQ(Termina(), Uscita(0));
     EXPECT_NE(schermo_.find("** Il numero binario e': 1100 **"), std::string::npos) << "screen=" << schermo_;
     EXPECT_EQ(schermo_.find("** Il numero binario e': 101 **"), std::string::npos) << "screen=" << schermo_;
 }
