@@ -83,11 +83,27 @@ windows:
 
 # Both conversions over their whole domains, natively and under wine, and a
 # sample of them on each cross build under qemu; see exhaustive/esaustivo.sh.
-exhaustive: build windows cross-arm64 cross-s390x
+# Then the shipped programs themselves, walked through their pipes
+# (exhaustive/Condotto.cpp): one input in OGNI natively and under wine, one in
+# OGNI_QEMU under qemu, a different one in each run of the walk, drawn from
+# SEME; `make exhaustive SEME=n` walks the same inputs again.
+OGNI      ?= 16
+OGNI_QEMU ?= 1024
+ifndef SEME
+SEME := $(shell od -An -N2 -tu2 /dev/urandom | tr -d ' ')
+endif
+condotto = exhaustive/esaustivo.sh $(1) --senza-bordi $(2) -- $(BUILD)/exhaustive/condotto --seme $(SEME) $(3)
+
+exhaustive: build windows cross-arm64 cross-s390x static
 	exhaustive/esaustivo.sh native -- $(BUILD)/exhaustive/esaustivo
 	$(call con_wine,exhaustive/esaustivo.sh windows --wine -- wine build-windows/exhaustive/esaustivo.exe)
 	exhaustive/esaustivo.sh arm64 --campione -- $(QEMU_arm64) build-arm64/exhaustive/esaustivo
 	exhaustive/esaustivo.sh s390x --campione -- $(QEMU_s390x) build-s390x/exhaustive/esaustivo
+	@echo "make exhaustive: the shipped programs walked from seed $(SEME)"
+	$(call condotto,$(BUILD)/travasio,,--ogni $(OGNI) --programma $(BUILD)/travasio)
+	$(call con_wine,$(call condotto,travasio.exe,--wine,--ogni $(OGNI) --crlf --programma "wine build-windows/travasio.exe"))
+	$(call condotto,static-x86_64,,--ogni $(OGNI) --programma build-static-x86_64/travasio)
+	$(foreach m,aarch64 armv7 riscv64,$(call condotto,static-$(m),,--ogni $(OGNI_QEMU) --programma "$(SOLO_$(m)) build-static-$(m)/travasio") && ) true
 
 # Builds for Linux on other machines, big-endian s390x and 32-bit armhf among
 # them, with Debian's cross-compilers, as the native release is built.

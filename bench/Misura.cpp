@@ -1,6 +1,7 @@
 // Checks one run of the converter on the benchmark's workload, then times it
 // against `cat` writing the same bytes, in alternating pairs: once into
-// /dev/null, once into a pipe whose far end READER reads and drops. With
+// /dev/null, once into a pipe whose far end READER reads and drops; and its
+// start-up alone, on empty input, against cat's. With
 // --wine, the Windows build is checked for CR LF line ends and timed under
 // wine against COPIER, a Windows program that copies the same output bytes.
 //
@@ -301,10 +302,17 @@ int main(int argc, char** argv)
         return cat ? AvviaInTubo({"cat", salvata}, "/dev/null", lettore)
                    : AvviaInTubo({programma}, carico, lettore);
     });
+    // Start-up alone: on empty input there is nothing to do but load and end.
+    const Confronto avvio = Confronta(200, [&](bool cat) {
+        return cat ? Avvia({"cat"}, "/dev/null", "/dev/null") : Avvia({programma}, "/dev/null", "/dev/null");
+    });
     (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       coppie);
     Riporta("/dev/null", "cat", nulla, 2.5);
     Riporta("a pipe", "cat", tubo, 1.0);
+    (void)std::printf("start-up on empty input, 200 pairs: travasio median %.3f ms, cat median %.3f ms, "
+                      "ratio (median of pairs) %.2f (goal: at most 1.0)\n",
+                      avvio.mediana * 1000, avvio.medianaCat * 1000, avvio.rapporto);
     (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
                       static_cast<double>(prima.piccoKiB) / 1024.0);
     return std::fflush(stdout) == 0 ? 0 : 1;
