@@ -198,8 +198,10 @@ package-test:
 	$(call con_wine,packaging/package-test.sh $(VERSION) $(MACCHINE))
 
 LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
-FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp)
+FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp exhaustive/*.h)
 
+# cppcheck takes the functions of a channel, filled in where it is made, and
+# the functions taken by their address there, for unused.
 lint: $(BUILD)/CMakeCache.txt
 	tests/mappa.sh
 	clang-format --dry-run --Werror $(FORMATTED)
@@ -207,6 +209,7 @@ lint: $(BUILD)/CMakeCache.txt
 	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc -Itests
 	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
 	    --std=c++17 --language=c++ --inline-suppr --suppress=missingIncludeSystem \
+	    --suppress=unusedStructMember:src/Canale.h --suppress=unusedPrivateFunction:exhaustive/Esaustivo.cpp \
 	    -I src -I tests $(LINTED) fuzz/*.cpp src/*.h
 
 format:

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,13 +59,13 @@ pid_t Avvia(const std::vector<std::string>& parole, int& verso, int& ritorno)
     }
     if (figlio == 0) {
         // The program meets a reader that went away as it would anywhere.
-        std::signal(SIGPIPE, SIG_DFL);
+        (void)std::signal(SIGPIPE, SIG_DFL);
         dup2(dentro[0], 0);
         dup2(fuori[1], 1);
         std::vector<char*> argv;
-        for (const std::string& parola : parole) {
-            argv.push_back(const_cast<char*>(parola.c_str()));
-        }
+        argv.reserve(parole.size() + 1);
+        std::transform(parole.begin(), parole.end(), std::back_inserter(argv),
+                       [](const std::string& parola) { return const_cast<char*>(parola.c_str()); });
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         std::perror(argv[0]);
@@ -83,7 +84,9 @@ pid_t Avvia(const std::vector<std::string>& parole, int& verso, int& ritorno)
 // the input and a line end; after the last, the choice 0.
 class Richieste {
 public:
-    Richieste(const Dominio& dominio) : dominio_(dominio), prossimo_(dominio.Prossimo(dominio.primo)) {}
+    explicit Richieste(const Dominio& dominio) : dominio_(dominio), prossimo_(dominio.Prossimo(dominio.primo))
+    {
+    }
 
     // Makes sure that at least `quanti` bytes are pending, or all that are left.
     void Prepara(std::size_t quanti)
@@ -135,7 +138,8 @@ int Cammina(const Dominio& dominio, const std::vector<std::string>& programma)
     Verifica verifica(dominio, true, Locale(inizio));
     // Small and large, odd and even, so that the program's reads of a pipe
     // end at every place of a request.
-    static constexpr std::size_t misure[] = {4096, 1, 65536, 7, 61440, 13, 512, 2, 32768, 31, 65535, 3, 9001, 20};
+    static constexpr std::size_t misure[] = {4096, 1,     65536, 7,     61440, 13,   512,
+                                             2,    32768, 31,    65535, 3,     9001, 20};
     std::size_t giro = 0;
     std::vector<char> pezzo(std::size_t{1} << 16);
     for (;;) {
@@ -201,7 +205,7 @@ int Cammina(const Dominio& dominio, const std::vector<std::string>& programma)
 
 int main(int argc, char** argv)
 {
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> parole(argv + 1, argv + argc);
     std::uint64_t ogni = 16;
     std::uint64_t seme = 0;

@@ -126,9 +126,9 @@ struct Cornice {
 
     Cornice(Conversione quale, bool conMenu)
     {
-        const std::string intero =
-            (conMenu ? inizio : "") + (quale == Conversione::decimale ? domandaDecimale + RisultatoBinario("@")
-                                                                      : domandaBinario + RisultatoDecimale("@"));
+        const std::string intero = (conMenu ? inizio : "") + (quale == Conversione::decimale
+                                                                  ? domandaDecimale + RisultatoBinario("@")
+                                                                  : domandaBinario + RisultatoDecimale("@"));
         const std::string locale = Locale(intero);
         const std::size_t segno = locale.find('@');
         prima = locale.substr(0, segno);
@@ -192,7 +192,8 @@ public:
             Aspetta();
         }
         tenuti_.erase(0, dove);
-        if (lungo_ == 0 && (tenuti_.size() > coda_.size() || coda_.compare(0, tenuti_.size(), tenuti_) != 0)) {
+        if (lungo_ == 0 &&
+            (tenuti_.size() > coda_.size() || coda_.compare(0, tenuti_.size(), tenuti_) != 0)) {
             DiscordaCoda();
         }
     }
@@ -233,11 +234,13 @@ private:
 
     [[noreturn]] void DiscordaCoda()
     {
-        const std::string dopo = verificati == 0 ? std::string("the start") : "input " + std::string(testo_, quanti_);
+        const std::string dopo =
+            verificati == 0 ? std::string("the start") : "input " + std::string(testo_, quanti_);
         Riferisci("after the last answer, " + dopo, coda_, tenuti_.substr(0, 200));
     }
 
-    [[noreturn]] void Riferisci(const std::string& dove, const std::string& atteso, const std::string& avuto) const
+    [[noreturn]] void Riferisci(const std::string& dove, const std::string& atteso,
+                                const std::string& avuto) const
     {
         (void)std::printf("mismatch: %s, expected %s, got %s\n", dove.c_str(), Visibile(atteso).c_str(),
                           Visibile(avuto).c_str());

@@ -90,6 +90,12 @@ prova_deb() {
   for doc in README copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
   done
+  # The C library alone: its loader aside (on ARM the stack protector's
+  # guard is the loader's), nothing else is loaded with the program, and
+  # the package depends on libc6 alone.
+  [ "$(readelf -W -d "$dentro/usr/bin/travasio" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v '^ld-linux')" = libc.so.6 ] ||
+    sbaglio "$deb: usr/bin/travasio needs more than libc.so.6"
+  dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( \([^)]*\))?$' || sbaglio "$deb: depends on more than libc6"
   # Debian's hardening, all but control-flow protection: Debian 12's start
   # files lack its mark, so that no program linked here shows it.
   hardening-check --nocfprotection "$dentro/usr/bin/travasio" || sbaglio "$deb: usr/bin/travasio is not hardened"
@@ -122,10 +128,7 @@ for coppia in "$deb_arm64:arm64" "$deb_armhf:armhf"; do
   [ "$(dpkg-deb -f "$pacco" Architecture)" = "$arch" ] || sbaglio "$pacco is not for $arch"
   [ "$(dpkg-deb -f "$pacco" Depends)" = "$(dpkg-deb -f "$deb" Depends)" ] ||
     sbaglio "$pacco does not depend on what $deb depends on"
-  # ARM's own unwinder is versioned GCC_3.5 in every libgcc_s of armhf,
-  # which any libgcc-s1 satisfies as it satisfies GCC_3.0.
-  bisogni "$cartella/deb-$arch/usr/bin/travasio" | { [ "$arch" = armhf ] && grep -vx 'GCC_3\.5' || cat; } \
-    > "$cartella/bisogni-$arch"
+  bisogni "$cartella/deb-$arch/usr/bin/travasio" > "$cartella/bisogni-$arch"
   cat "$cartella/bisogni-$arch"
   diff "$cartella/bisogni-amd64" "$cartella/bisogni-$arch" ||
     sbaglio "the $arch program needs other libraries or versions than the amd64 one"

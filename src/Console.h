@@ -31,9 +31,9 @@
 #define A_CAPO "\n"
 #endif
 
-// Binds the console to `canale`, which must outlive its use, and starts it
+// Binds the console to `nuovo`, which must outlive its use, and starts it
 // anew. Without it the console uses the system's from its first use.
-void Collega(const Canale& canale);
+void Collega(const Canale& nuovo);
 
 // Skips white space, then reads an optional sign and a run of decimal digits.
 // A sign must be followed at once by a digit. A run beyond the signed 32-bit

@@ -527,9 +527,10 @@ TEST(Dialogo, APipedSessionWritesOncePerFullBuffer)
     const std::vector<std::size_t> pacchetti = tubo.LeggiTutto(1 << 16, 0);
     EXPECT_EQ(Differenza(tubo.visto, Atteso(lunga.uscita)), "");
     EXPECT_EQ(tubo.Stato(), Uscita(0));
-    const auto corti = std::count_if(pacchetti.begin(), pacchetti.end(), [](std::size_t n) { return n < 4096; });
-    EXPECT_LE(corti, FineRigaDoppia() ? 3 : 1) << pacchetti.size() << " packets for " << tubo.visto.size()
-                                               << " bytes";
+    const auto corti =
+        std::count_if(pacchetti.begin(), pacchetti.end(), [](std::size_t n) { return n < 4096; });
+    EXPECT_LE(corti, FineRigaDoppia() ? 3 : 1)
+        << pacchetti.size() << " packets for " << tubo.visto.size() << " bytes";
 }
 
 TEST(Dialogo, UnreadableInputIsAnError)
