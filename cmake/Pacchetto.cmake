@@ -117,7 +117,7 @@ else()
     # needs the same symbol versions of them, which package-test checks; so
     # its Depends are what dpkg-shlibdeps gives the native package.
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TRAVASIO_DEB_ARCH})
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()

@@ -117,7 +117,7 @@ prova_deb "$deb_armhf" "$cartella/deb-armhf" qemu-arm -L /usr/arm-linux-gnueabih
 # arm64 the stack protector's guard is its.
 bisogni() {
   readelf -W -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v '^ld-linux' | sort
-  readelf -W -V "$1" | sed -n 's/.*Name: \([A-Z_]*_[0-9][0-9.]*\).*/\1/p' | grep -v '^GLIBC_' | sort -u
+  readelf -W -V "$1" | sed -n 's/.*Name: \([A-Z_]*_[0-9][0-9.]*\).*/\1/p' | { grep -v '^GLIBC_' || true; } | sort -u
   readelf -W -V "$1" | sed -n 's/.*Name: GLIBC_\([0-9][0-9.]*\).*/GLIBC_\1/p' | sort -V | tail -n 1
 }
 bisogni "$cartella/deb/usr/bin/travasio" > "$cartella/bisogni-amd64"
