@@ -102,8 +102,11 @@ else()
       if(NOT esito EQUAL 0)
         message(FATAL_ERROR \"gzip changelog: \${esito}\")
       endif()
-      file(INSTALL \${sorgente}/packaging/README \${sorgente}/packaging/copyright \${binari}/changelog.gz
+      file(INSTALL \${sorgente}/packaging/copyright \${binari}/changelog.gz
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" \${permessi})
+      # The README of the installed package, not the tarball's.
+      file(INSTALL \${sorgente}/packaging/README.pacchetto
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME README \${permessi})
     endif()
   ")
   set(CPACK_GENERATOR DEB)

@@ -85,8 +85,8 @@ prova_deb() {
   MANPATH=$dentro/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L it_IT.UTF-8 travasio 2> /dev/null |
     grep -q '^DESCRIZIONE' ||
     sbaglio "$deb: man -L it does not find the Italian manual page"
-  cmp -s "$dentro/usr/share/doc/travasio/README" packaging/README ||
-    sbaglio "$deb: usr/share/doc/travasio/README is not the user's README"
+  cmp -s "$dentro/usr/share/doc/travasio/README" packaging/README.pacchetto ||
+    sbaglio "$deb: usr/share/doc/travasio/README is not the installed package's README"
   for doc in README copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
   done
@@ -216,7 +216,7 @@ done
 # The two manuals for Windows, in plain UTF-8 text: no escape sequence, their
 # sections and version, and nothing of Linux or of the developers' build.
 for coppia in "README.txt:STARTING.IT A.SESSION FROM.A.SCRIPT BAD.INPUT EXIT.STATUS LICENCE" \
-  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE DA.UNO.SCRIPT INPUT.NON.VALIDO STATO.DI.USCITA LICENZA"; do
+  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE DA.UNO.SCRIPT INPUT.NON.VALIDO CODICE.DI.USCITA LICENZA"; do
   testo=$radice/${coppia%%:*}
   [ -s "$testo" ] || continue
   [ "$(head -c 3 "$testo" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "${coppia%%:*} does not start with a BOM"
@@ -320,11 +320,28 @@ done
   sbaglio "$leggimi: the install for oneself puts nothing in place"
 MANPATH=$cartella/casa/.local/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$leggimi: man travasio does not find the page installed"
+esempio "$leggimi" "MANPATH=~/.local/share/man: man travasio"
+(cd "$cartella_tar" && HOME=$cartella/casa LC_ALL=C.UTF-8 bash -c "MANPATH=~/.local/share/man: man travasio" 2> /dev/null |
+  grep -q '^DESCRIPTION') || sbaglio "$leggimi: MANPATH=~/.local/share/man: man travasio fails"
 esempio "$leggimi" "man -l man/man1/travasio.1"
 (cd "$cartella_tar" && LC_ALL=C.UTF-8 man -l man/man1/travasio.1 2> /dev/null | grep -q '^DESCRIPTION') ||
   sbaglio "$leggimi: man -l man/man1/travasio.1 fails"
 # The install for every user writes in /usr/local: it is not run here.
 esempio "$leggimi" "cp travasio /usr/local/bin/"
+# The installed package's README, read out of the .deb: the paths it names,
+# its script and man.
+leggimi=$cartella/deb/usr/share/doc/travasio/README
+for percorso in /usr/bin/travasio /usr/share/man/man1/travasio.1.gz /usr/share/man/it/man1/travasio.1.gz \
+  /usr/share/doc/travasio/; do
+  esempio "$leggimi" "$percorso"
+  [ -e "$cartella/deb$percorso" ] || sbaglio "$leggimi: the package has no $percorso"
+done
+esempio "$leggimi" "printf '1\n10\n0\n' | travasio"
+PATH=$cartella/deb/usr/bin:$PATH bash -c "printf '1\n10\n0\n' | travasio" > "$cartella/uscita-pacchetto"
+cmp -s "$cartella/uscita-pacchetto" "$cartella/sessione" || sbaglio "$leggimi: the script does not print the session"
+esempio "$leggimi" "man travasio"
+MANPATH=$cartella/deb/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
+  sbaglio "$leggimi: man travasio does not find the page the package installs"
 # The Windows texts, under wine's cmd. Two of their examples cannot run
 # here: wine's cmd hands a parenthesised group of echos piped in to the
 # console, not to the program, and wine has no PowerShell; they are only

@@ -7,7 +7,8 @@
 
 // Exit status: 0 after choice 0 or when the input ends at the menu, 1 when it
 // ends inside a conversion, 2 when the input could not be read or the output
-// could not be written.
+// could not be written or closed, 141 when the reader of a pipe went away
+// where no SIGPIPE ended the program first (Windows).
 int main()
 {
     std::int32_t scelta = 0;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that ARCHITECTURE.md cannot drift from the code unnoticed: every path
 # it names in backticks exists, every `make TARGET` it names is a target of
-# the Makefile, and it names every file of src/ and every top-level folder.
+# the Makefile, every identifier it names (a function, a constant, a macro, a
+# CMake setting) is still in the code, and it names every file of src/ and
+# every top-level folder. Each failure says which name is stale.
 #
 #   mappa.sh [ARCHITECTURE.md]
 set -euo pipefail
@@ -15,8 +17,11 @@ sbaglio() {
 
 nomi=$(grep -o '`[^`]*`' "$mappa" | tr -d '`' | sort -u)
 
-# The targets: every name left of the colon of a rule.
-obiettivi=$(sed -n 's/^\([A-Za-z0-9_ -]*\):.*/\1/p' Makefile | tr ' ' '\n' | sort -u)
+# The targets: every name left of the colon of a rule, not of a `NAME :=`.
+obiettivi=$(sed -n '/^[A-Za-z0-9_ -]*:\($\|[^=]\)/s/:.*//p' Makefile | tr ' ' '\n' | sort -u)
+
+# Where an identifier must still be found, as a whole word.
+codice=(src tests exhaustive fuzz bench cmake CMakeLists.txt Makefile packaging .ci)
 
 while IFS= read -r nome; do
   case $nome in
@@ -29,6 +34,12 @@ while IFS= read -r nome; do
     dist/* | build/* | build-*) ;;
     */* | *.cpp | *.h | *.sh | *.cmake | *.md | *.txt | *.in | *.py | *.1)
       [ -e "$nome" ] || sbaglio "no file or folder $nome"
+      ;;
+    # An identifier, `console::parolaMassima` by its last part.
+    [A-Za-z_]*)
+      if [[ $nome =~ ^[A-Za-z_][A-Za-z0-9_:]*$ ]] && [ ! -e "$nome" ]; then
+        grep -rqw -- "${nome##*::}" "${codice[@]}" || sbaglio "names \`$nome\`, which the code no longer has"
+      fi
       ;;
   esac
 done <<< "$nomi"
