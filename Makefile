@@ -170,8 +170,9 @@ windows-test: windows build
 	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.')
 
 # The release files, gathered in dist/: the .deb files for amd64, arm64 and
-# armhf, the Windows zip, a tarball a machine with its static program, and
-# SHA256SUMS over them all.
+# armhf, the .rpm files for x86_64 and aarch64 (packaging/rpm.sh), the
+# Windows zip, a tarball a machine with its static program, and SHA256SUMS
+# over them all.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
@@ -184,6 +185,7 @@ package: build windows cross-arm64 cross-armhf static
 	umask 022 && export SOURCE_DATE_EPOCH=$(EPOCA) && \
 	    (cd $(BUILD) && cpack) && (cd build-arm64 && cpack) && (cd build-armhf && cpack) && \
 	    (cd build-windows && cpack) && \
+	    packaging/rpm.sh $(VERSION) x86_64 $(BUILD) && packaging/rpm.sh $(VERSION) aarch64 build-arm64 && \
 	    strip-nondeterminism -t zip -T $$SOURCE_DATE_EPOCH build-windows/travasio-*-win64.zip && \
 	    packaging/raccogli.sh $(VERSION) $(MACCHINE)
 

@@ -3,7 +3,9 @@
 # are all there and nothing else, and match SHA256SUMS; lintian on the three
 # .deb files, the README's example session from the unpacked program of
 # each (the arm64 and armhf ones under qemu), both manual pages, the stated
-# Depends of the cross packages, Debian's hardening; each tarball's folder,
+# Depends of the cross packages, Debian's hardening; rpmlint on the two .rpm
+# files, what they hold and require, the x86_64 one installed, run and
+# removed in an empty rpm root; each tarball's folder,
 # its static program (no interpreter, no library, hardened, stripped) run
 # through the dialogue tests alone, in an empty root or under qemu given no
 # library folder; the zip's texts (CRLF, and the two manuals as plain text)
@@ -27,7 +29,8 @@ sbaglio() {
   sbagli=$((sbagli + 1))
 }
 
-attesi=("$deb" "$deb_arm64" "$deb_armhf" "$zip" dist/SHA256SUMS)
+attesi=("$deb" "$deb_arm64" "$deb_armhf" "dist/travasio-${versione}-1.x86_64.rpm"
+  "dist/travasio-${versione}-1.aarch64.rpm" "$zip" dist/SHA256SUMS)
 for macchina in "${macchine[@]}"; do
   attesi+=("dist/travasio-${versione}-${macchina}-linux.tar.gz")
 done
@@ -133,6 +136,79 @@ for coppia in "$deb_arm64:arm64" "$deb_armhf:armhf"; do
   diff "$cartella/bisogni-amd64" "$cartella/bisogni-$arch" ||
     sbaglio "the $arch program needs other libraries or versions than the amd64 one"
 done
+
+# The .rpm files: rpmlint with the rpm world's settings; what each holds, its
+# architecture, its documentation and licence, and its Requires, which rpm
+# derived, against the x86_64 one's; the x86_64 one installed into an empty
+# rpm root, its README's session run there and its manual pages read there,
+# then removed without a trace; the aarch64 program's session under qemu.
+rpm_x86_64=dist/travasio-${versione}-1.x86_64.rpm
+rpm_aarch64=dist/travasio-${versione}-1.aarch64.rpm
+echo "== rpmlint"
+rpmlint -c packaging/rpmlint.toml "$rpm_x86_64" "$rpm_aarch64" > "$cartella/rpmlint" 2>&1 || true
+cat "$cartella/rpmlint"
+grep -q ' 0 errors' "$cartella/rpmlint" || sbaglio "rpmlint finds errors in the .rpm files"
+membri_rpm='/usr/bin/travasio
+/usr/share/doc/travasio
+/usr/share/doc/travasio/README
+/usr/share/licenses/travasio
+/usr/share/licenses/travasio/LICENSE
+/usr/share/man/it
+/usr/share/man/it/man1
+/usr/share/man/it/man1/travasio.1.gz
+/usr/share/man/man1/travasio.1.gz'
+# What the program needs of the C library: the libraries but the loader,
+# rtld, and the newest version of glibc.
+bisogni_rpm() {
+  rpm -qp --requires "$1" | grep -v '^rpmlib(' | grep -v '^ld-linux' | grep -v '(GLIBC_' | sort -u
+  rpm -qp --requires "$1" | sed -n 's/.*(\(GLIBC_[0-9.]*\)).*/\1/p' | sort -V | tail -n 1
+}
+bisogni_rpm "$rpm_x86_64" > "$cartella/bisogni-rpm-x86_64"
+for arch in x86_64 aarch64; do
+  pacco=dist/travasio-${versione}-1.$arch.rpm
+  echo "== $pacco"
+  rpm -qpi "$pacco"
+  [ "$(rpm -qp --qf '%{ARCH}' "$pacco")" = "$arch" ] || sbaglio "$pacco is not for $arch"
+  [ "$(rpm -qp --qf '%{LICENSE}' "$pacco")" = MIT ] || sbaglio "$pacco does not name the licence MIT"
+  rpm -qlp "$pacco" | grep -v '^/usr/lib/\.build-id' > "$cartella/membri-rpm"
+  [ "$(cat "$cartella/membri-rpm")" = "$membri_rpm" ] || sbaglio "$pacco holds other files: $(tr '\n' ' ' < "$cartella/membri-rpm")"
+  rpm -qdp "$pacco" | grep -qx /usr/share/doc/travasio/README || sbaglio "$pacco: README is not documentation"
+  [ "$(rpm -qLp "$pacco")" = /usr/share/licenses/travasio/LICENSE ] || sbaglio "$pacco: LICENSE is not its licence"
+  rpm -qp --changelog "$pacco" | grep -q "^\* .* - ${versione}-1$" || sbaglio "$pacco has no changelog entry for $versione"
+  bisogni_rpm "$pacco" > "$cartella/bisogni-rpm-$arch"
+  cat "$cartella/bisogni-rpm-$arch"
+  diff "$cartella/bisogni-rpm-x86_64" "$cartella/bisogni-rpm-$arch" ||
+    sbaglio "$pacco requires other libraries or versions than the x86_64 one"
+done
+[ "$(head -n 2 "$cartella/bisogni-rpm-x86_64" | tr '\n' ' ')" = 'libc.so.6()(64bit) rtld(GNU_HASH) ' ] ||
+  sbaglio "$rpm_x86_64 requires more than the C library"
+radice_rpm=$cartella/radice-rpm
+mkdir -p "$radice_rpm"
+come_root=()
+[ "$(id -u)" = 0 ] || come_root=(unshare -r)
+"${come_root[@]}" rpm --root "$radice_rpm" --initdb
+"${come_root[@]}" rpm --root "$radice_rpm" -i --nodeps "$rpm_x86_64" || sbaglio "$rpm_x86_64 does not install"
+[ "$("${come_root[@]}" rpm --root "$radice_rpm" -q travasio)" = "travasio-${versione}-1.x86_64" ] ||
+  sbaglio "$rpm_x86_64 is not listed as installed"
+printf '1\n10\n0\n' | "$radice_rpm/usr/bin/travasio" > "$cartella/uscita-rpm" || sbaglio "the installed program fails"
+cmp -s "$cartella/uscita-rpm" "$cartella/sessione" || sbaglio "$rpm_x86_64: the installed program does not print the session"
+cmp -s "$radice_rpm/usr/share/doc/travasio/README" packaging/README.pacchetto ||
+  sbaglio "$rpm_x86_64: its README is not the installed package's"
+MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
+  sbaglio "$rpm_x86_64: man travasio does not find the page installed"
+MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man -L it_IT.UTF-8 travasio 2> /dev/null | grep -q '^DESCRIZIONE' ||
+  sbaglio "$rpm_x86_64: man -L it does not find the Italian page installed"
+"${come_root[@]}" rpm --root "$radice_rpm" -e travasio || sbaglio "$rpm_x86_64 does not uninstall"
+# Nothing but the database is left, wherever this rpm keeps it.
+banca=$(rpm --eval '%{_dbpath}')
+rimasti=$(cd "$radice_rpm" && find . -mindepth 1 ! -type d ! -path "./${banca#/}/*")
+[ -z "$rimasti" ] || sbaglio "rpm -e leaves $rimasti"
+mkdir -p "$cartella/rpm-aarch64"
+rpm2cpio "$rpm_aarch64" | (cd "$cartella/rpm-aarch64" && cpio -idm --quiet)
+printf '1\n10\n0\n' | qemu-aarch64 -L /usr/aarch64-linux-gnu "$cartella/rpm-aarch64/usr/bin/travasio" \
+  > "$cartella/uscita-rpm-aarch64" || sbaglio "the aarch64 program of $rpm_aarch64 fails under qemu"
+cmp -s "$cartella/uscita-rpm-aarch64" "$cartella/sessione" ||
+  sbaglio "$rpm_aarch64: the program does not print the session"
 
 # Each tarball: one folder with the program, the two manual pages, LICENSE
 # and README; a static, hardened, stripped program that passes the dialogue

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Gathers the release files in dist/: the .deb files and the Windows zip that
-# CPack made, a tarball for each machine with its static program, and
-# SHA256SUMS over all of them, in the form that `sha256sum -c` reads. Run by
-# make package, with SOURCE_DATE_EPOCH set.
+# CPack made, the .rpm files that rpm.sh made, a tarball for each machine
+# with its static program, and SHA256SUMS over all of them, in the form that
+# `sha256sum -c` reads. Run by make package, with SOURCE_DATE_EPOCH set.
 #
 #   raccogli.sh VERSION MACHINE...
 #
@@ -20,7 +20,8 @@ shift
 rm -rf dist
 mkdir dist
 cp "build/travasio_${versione}_amd64.deb" "build-arm64/travasio_${versione}_arm64.deb" \
-  "build-armhf/travasio_${versione}_armhf.deb" "build-windows/travasio-${versione}-win64.zip" dist/
+  "build-armhf/travasio_${versione}_armhf.deb" "build/travasio-${versione}-1.x86_64.rpm" \
+  "build-arm64/travasio-${versione}-1.aarch64.rpm" "build-windows/travasio-${versione}-win64.zip" dist/
 
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
