@@ -8,6 +8,7 @@
 #
 # The checker is run as CHECKER-COMMAND decimale|binario PIECE PIECES
 # [campione], and once as CHECKER-COMMAND bordi unless --senza-bordi.
+# PIECES is the number of cores, or PEZZI where that is set.
 #
 # Under wine about one start in 800 fails inside wine itself: no summary line
 # from the checker, and wine's message on standard error. Such a piece alone
@@ -29,7 +30,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 controllo=("$@")
-pezzi=$(nproc 2>/dev/null || echo 2)
+pezzi=${PEZZI:-$(nproc 2>/dev/null || echo 2)}
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
 
@@ -76,7 +77,7 @@ for conversione in decimale binario; do
     esito=$cartella/$conversione-$i
     if ! grep -q '^checked [0-9]* mismatches 0$' "$esito.out"; then
       head -c 4000 "$esito.err" >&2
-      grep -v '^checked ' "$esito.out" | head -5 | sed "s/^/$nome: $conversione: piece $i: /"
+      grep -v '^checked ' "$esito.out" | head -5 | awk -v p="$nome: $conversione: piece $i: " '{ print p $0 }'
       grep -q '^checked ' "$esito.out" || echo "$nome: $conversione: piece $i: no summary, status unknown"
       break
     fi
