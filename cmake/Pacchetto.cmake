@@ -44,9 +44,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "travasio converts non-negative whole numbers of up to 30 bits between\n"
   "decimal and binary notation. A numbered menu offers the two conversions;\n"
   "the user types a number and reads the result, pass after pass. Every text\n"
-  "is in Italian. It reads only standard input and writes only standard\n"
-  "output, so a script can pipe any number of requests through it, in\n"
-  "constant memory.")
+  "is in Italian. It reads standard input alone and writes its dialogue on\n"
+  "standard output, and an error, if any, on standard error, so a script\n"
+  "can pipe any number of requests through it, in constant memory.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -104,9 +104,12 @@ else()
       endif()
       file(INSTALL \${sorgente}/packaging/copyright \${binari}/changelog.gz
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" \${permessi})
-      # The README of the installed package, not the tarball's.
+      # The README of the installed package, not the tarball's, and its
+      # Italian twin.
       file(INSTALL \${sorgente}/packaging/README.pacchetto
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME README \${permessi})
+      file(INSTALL \${sorgente}/packaging/LEGGIMI.pacchetto
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME LEGGIMI \${permessi})
     endif()
   ")
   set(CPACK_GENERATOR DEB)

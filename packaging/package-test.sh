@@ -90,7 +90,9 @@ prova_deb() {
     sbaglio "$deb: man -L it does not find the Italian manual page"
   cmp -s "$dentro/usr/share/doc/travasio/README" packaging/README.pacchetto ||
     sbaglio "$deb: usr/share/doc/travasio/README is not the installed package's README"
-  for doc in README copyright changelog.gz; do
+  cmp -s "$dentro/usr/share/doc/travasio/LEGGIMI" packaging/LEGGIMI.pacchetto ||
+    sbaglio "$deb: usr/share/doc/travasio/LEGGIMI is not the installed package's LEGGIMI"
+  for doc in README LEGGIMI copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
   done
   # The C library alone: its loader aside (on ARM the stack protector's
@@ -150,6 +152,7 @@ cat "$cartella/rpmlint"
 grep -q ' 0 errors' "$cartella/rpmlint" || sbaglio "rpmlint finds errors in the .rpm files"
 membri_rpm='/usr/bin/travasio
 /usr/share/doc/travasio
+/usr/share/doc/travasio/LEGGIMI
 /usr/share/doc/travasio/README
 /usr/share/licenses/travasio
 /usr/share/licenses/travasio/LICENSE
@@ -172,7 +175,9 @@ for arch in x86_64 aarch64; do
   [ "$(rpm -qp --qf '%{LICENSE}' "$pacco")" = MIT ] || sbaglio "$pacco does not name the licence MIT"
   rpm -qlp "$pacco" | grep -v '^/usr/lib/\.build-id' > "$cartella/membri-rpm"
   [ "$(cat "$cartella/membri-rpm")" = "$membri_rpm" ] || sbaglio "$pacco holds other files: $(tr '\n' ' ' < "$cartella/membri-rpm")"
-  rpm -qdp "$pacco" | grep -qx /usr/share/doc/travasio/README || sbaglio "$pacco: README is not documentation"
+  for doc in README LEGGIMI; do
+    rpm -qdp "$pacco" | grep -qx "/usr/share/doc/travasio/$doc" || sbaglio "$pacco: $doc is not documentation"
+  done
   [ "$(rpm -qLp "$pacco")" = /usr/share/licenses/travasio/LICENSE ] || sbaglio "$pacco: LICENSE is not its licence"
   rpm -qp --changelog "$pacco" | grep -q "^\* .* - ${versione}-1$" || sbaglio "$pacco has no changelog entry for $versione"
   bisogni_rpm "$pacco" > "$cartella/bisogni-rpm-$arch"
@@ -194,6 +199,8 @@ printf '1\n10\n0\n' | "$radice_rpm/usr/bin/travasio" > "$cartella/uscita-rpm" ||
 cmp -s "$cartella/uscita-rpm" "$cartella/sessione" || sbaglio "$rpm_x86_64: the installed program does not print the session"
 cmp -s "$radice_rpm/usr/share/doc/travasio/README" packaging/README.pacchetto ||
   sbaglio "$rpm_x86_64: its README is not the installed package's"
+cmp -s "$radice_rpm/usr/share/doc/travasio/LEGGIMI" packaging/LEGGIMI.pacchetto ||
+  sbaglio "$rpm_x86_64: its LEGGIMI is not the installed package's"
 MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$rpm_x86_64: man travasio does not find the page installed"
 MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man -L it_IT.UTF-8 travasio 2> /dev/null | grep -q '^DESCRIZIONE' ||
@@ -210,8 +217,8 @@ printf '1\n10\n0\n' | qemu-aarch64 -L /usr/aarch64-linux-gnu "$cartella/rpm-aarc
 cmp -s "$cartella/uscita-rpm-aarch64" "$cartella/sessione" ||
   sbaglio "$rpm_aarch64: the program does not print the session"
 
-# Each tarball: one folder with the program, the two manual pages, LICENSE
-# and README; a static, hardened, stripped program that passes the dialogue
+# Each tarball: one folder with the program, the two manual pages, LICENSE,
+# README and LEGGIMI; a static, hardened, stripped program that passes the dialogue
 # tests with nothing else beside it.
 for macchina in "${macchine[@]}"; do
   nome=travasio-${versione}-${macchina}-linux
@@ -219,7 +226,7 @@ for macchina in "${macchine[@]}"; do
   echo "== $pacco"
   tar -tzvf "$pacco"
   tar -tzf "$pacco" | LC_ALL=C sort > "$cartella/membri"
-  printf '%s\n' "$nome/" "$nome/LICENSE" "$nome/README" "$nome/man/" "$nome/man/it/" "$nome/man/it/man1/" \
+  printf '%s\n' "$nome/" "$nome/LEGGIMI" "$nome/LICENSE" "$nome/README" "$nome/man/" "$nome/man/it/" "$nome/man/it/man1/" \
     "$nome/man/it/man1/travasio.1" "$nome/man/man1/" "$nome/man/man1/travasio.1" "$nome/travasio" |
     LC_ALL=C sort > "$cartella/membri-attesi"
   diff "$cartella/membri-attesi" "$cartella/membri" || sbaglio "$pacco does not hold what a tarball holds"
@@ -256,6 +263,7 @@ for macchina in "${macchine[@]}"; do
   done
   cmp -s "$radice/LICENSE" LICENSE || sbaglio "$pacco: LICENSE is not the project's"
   cmp -s "$radice/README" packaging/README || sbaglio "$pacco: README is not the user's README"
+  cmp -s "$radice/LEGGIMI" packaging/LEGGIMI || sbaglio "$pacco: LEGGIMI is not the user's LEGGIMI"
   # Alone: the x86_64 program in a root that holds nothing else, the others
   # under qemu with no library folder.
   case $macchina in
@@ -291,8 +299,8 @@ for testo in README.txt LEGGIMI.txt LICENSE.txt; do
 done
 # The two manuals for Windows, in plain UTF-8 text: no escape sequence, their
 # sections and version, and nothing of Linux or of the developers' build.
-for coppia in "README.txt:STARTING.IT A.SESSION FROM.A.SCRIPT BAD.INPUT EXIT.STATUS LICENCE" \
-  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE DA.UNO.SCRIPT INPUT.NON.VALIDO CODICE.DI.USCITA LICENZA"; do
+for coppia in "README.txt:STARTING.IT A.SESSION NUMBERS STOPPING FROM.A.SCRIPT BAD.INPUT EXIT.STATUS LICENCE" \
+  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE I.NUMERI COME.USCIRE DA.UNO.SCRIPT INPUT.NON.VALIDO CODICE.DI.USCITA LICENZA"; do
   testo=$radice/${coppia%%:*}
   [ -s "$testo" ] || continue
   [ "$(head -c 3 "$testo" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "${coppia%%:*} does not start with a BOM"
@@ -307,7 +315,7 @@ for coppia in "README.txt:STARTING.IT A.SESSION FROM.A.SCRIPT BAD.INPUT EXIT.STA
   if grep -nE 'make |cmake|apt-get|build-|CMakeLists' "$testo"; then
     sbaglio "${coppia%%:*} holds build instructions"
   fi
-  if grep -nE 'printf|/usr|man -|bc\(1\)|User Commands|Comandi dell|SIGPIPE|\./travasio' "$testo"; then
+  if grep -nE 'printf|/usr|man -|bc\(1\)|User Commands|Comandi (dell.)?utente|SIGPIPE|\./travasio' "$testo"; then
     sbaglio "${coppia%%:*} speaks of Linux"
   fi
 done
@@ -316,11 +324,11 @@ packaging/versione-exe.py "$radice/travasio.exe" > "$cartella/versione-exe" || s
 cat "$cartella/versione-exe"
 numeri=$(echo "$versione" | tr . ,),0
 for voce in "FILEVERSION=$numeri" "PRODUCTVERSION=$numeri" "FileVersion=$versione" "ProductVersion=$versione" \
-  ProductName=travasio OriginalFilename=travasio.exe "CompanyName=the travasio authors"; do
+  ProductName=travasio OriginalFilename=travasio.exe "CompanyName=gli autori di travasio"; do
   grep -qxF "$voce" "$cartella/versione-exe" || sbaglio "travasio.exe: the version resource lacks $voce"
 done
 grep -qE '^FileDescription=.+' "$cartella/versione-exe" || sbaglio "travasio.exe: the version resource has no description"
-grep -qE '^LegalCopyright=.*travasio authors.*MIT' "$cartella/versione-exe" ||
+grep -qE '^LegalCopyright=.*gli autori di travasio.*MIT' "$cartella/versione-exe" ||
   sbaglio "travasio.exe: the version resource has no MIT copyright"
 # The stack protector and the fortified functions are linked in: the program
 # needs nothing but what every Windows has.
@@ -343,8 +351,8 @@ esempio() { # TEXT COMMAND: the command stands in the text, verbatim.
 # the typed answers and their line ends where a terminal echoes them.
 sed -e 's/^Scelta: Numero decimale da convertire: $/Scelta: 1\nNumero decimale da convertire: 10\n/' \
   -e '$s/^Scelta: $/Scelta: 0/' "$cartella/sessione" > "$cartella/sessione-digitata"
-blocco() { # The lines of a manual page between .nf and .fi, as rendered.
-  awk '/^\.nf/ { dentro = 1; next } /^\.fi/ { dentro = 0 } dentro && !/^\.R[SE]/' "$1" | sed 's/\\-/-/g'
+blocco() { # The lines of a manual page between its first .nf and .fi, as rendered.
+  awk '/^\.nf/ { dentro = 1; next } /^\.fi/ { exit } dentro && !/^\.R[SE]/' "$1" | sed 's/\\-/-/g'
 }
 rientrato() { # The block indented by four after the line that matches $2.
   tr -d '\r' < "$1" | sed '1s/^\xef\xbb\xbf//' | awk -v dopo="$2" '
@@ -418,6 +426,75 @@ cmp -s "$cartella/uscita-pacchetto" "$cartella/sessione" || sbaglio "$leggimi: t
 esempio "$leggimi" "man travasio"
 MANPATH=$cartella/deb/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$leggimi: man travasio does not find the page the package installs"
+# The texts' further claims, tried on the .deb's program. The results alone:
+# each text's list of requests written and filtered as it stands there, and
+# the lines it prints. The manual pages are read with their escapes undone.
+programma=$cartella/deb/usr/bin/travasio
+risultati="** Il numero binario e': 101 **
+** Il numero binario e': 1010 **
+** Il numero decimale e': 10 **"
+solo_risultati() { # TEXT FOLDER PROGRAM FILE
+  local testo=$1 dove=$2 file=$4 riga
+  local scrivi="printf '1\\n5\\n1\\n10\\n2\\n1010\\n0\\n' > $file" filtra="$3 < $file | grep 'Il numero'"
+  esempio "$testo" "$scrivi"
+  esempio "$testo" "$filtra"
+  while IFS= read -r riga; do
+    esempio "$testo" "$riga"
+  done <<< "$risultati"
+  (cd "$dove" && PATH=$cartella/deb/usr/bin:$PATH bash -c "$scrivi && $filtra") > "$cartella/uscita-risultati"
+  [ "$(cat "$cartella/uscita-risultati")" = "$risultati" ] || sbaglio "$testo: $filtra does not print the results it shows"
+}
+mkdir -p "$cartella/liste"
+for pagina in man/travasio.1 man/it/travasio.1; do
+  resa=$cartella/liste/$(echo "$pagina" | tr / -)
+  sed -e 's/\\e/\\/g' -e 's/\\-/-/g' "$pagina" > "$resa"
+  file=requests
+  [ "$pagina" = man/it/travasio.1 ] && file=richieste
+  solo_risultati "$resa" "$cartella/liste" travasio $file
+  esempio "$resa" "man -L it travasio"
+  esempio "$resa" "travasio --help"
+done
+solo_risultati packaging/README "$cartella_tar" ./travasio requests
+solo_risultati packaging/LEGGIMI "$cartella_tar" ./travasio richieste
+solo_risultati "$leggimi" "$cartella/liste" travasio requests
+solo_risultati "$cartella/deb/usr/share/doc/travasio/LEGGIMI" "$cartella/liste" travasio richieste
+for testo in README.md packaging/README packaging/LEGGIMI "$leggimi" "$cartella/deb/usr/share/doc/travasio/LEGGIMI"; do
+  esempio "$testo" "man -L it travasio"
+done
+MANPATH=$cartella/deb/usr/share/man LC_ALL=C man -L it travasio 2> /dev/null | grep -q '^DESCRIZIONE' ||
+  sbaglio "man -L it travasio does not show the Italian page under the C locale"
+printf '1\n10\n0\n' | "$programma" --help > "$cartella/uscita-help"
+cmp -s "$cartella/uscita-help" "$cartella/sessione" || sbaglio "travasio --help does not start the dialogue"
+# A file saved with a UTF-8 byte order mark gives the session as it stands.
+printf '\xef\xbb\xbf1\n10\n0\n' | "$programma" > "$cartella/uscita-bom"
+cmp -s "$cartella/uscita-bom" "$cartella/sessione" || sbaglio "input that starts with a UTF-8 BOM does not give the session"
+# 141 as the shell shows it: in PIPESTATUS, or in $? under pipefail.
+seq 100000 | sed 's/.*/1/' > "$cartella/richieste-molte"
+stati=$(bash -c '"$0" < "$1" | head -2 > /dev/null; echo "$? ${PIPESTATUS[0]}"' "$programma" "$cartella/richieste-molte")
+[ "$stati" = "0 141" ] || sbaglio "travasio < requests | head -2: \$? and PIPESTATUS are $stati, not 0 141"
+stato=0
+bash -c 'set -o pipefail; "$0" < "$1" | head -2 > /dev/null' "$programma" "$cartella/richieste-molte" || stato=$?
+[ "$stato" = 141 ] || sbaglio "travasio < requests | head -2 under set -o pipefail gives $stato, not 141"
+# The texts' words on numbers as people write them, the sign and a refused
+# binary number: the input, then the results, the wrong choices and the
+# binary errors it gets, and the status.
+conta() { grep -c "$1" "$cartella/uscita-caso" || true; }
+while IFS='|' read -r ingresso attesi; do
+  stato=0
+  printf "$ingresso" | "$programma" > "$cartella/uscita-caso" || stato=$?
+  visti="$(conta 'Il numero') $(conta 'Scelta errata\.') $(conta 'Errore') $stato"
+  [ "$visti" = "$attesi" ] || sbaglio "input $ingresso: results, wrong choices, errors and status are $visti, not $attesi"
+done << 'CASI'
+1\n1 000\n|1 0 0 0
+1\n1.000.000\n0\n|1 1 0 0
+1\n3,5\n0\n|1 1 0 0
+1\n+5\n-0\n|1 0 0 0
+2\n+101\n0\n0\n|1 0 1 0
+2\nciao a tutti\n101\n0\n|1 0 3 0
+2\n0000000000000000000000000000001\n1\n0\n|1 0 1 0
+4294967297\n0\n|0 1 0 0
+1\n|0 0 0 1
+CASI
 # The Windows texts, under wine's cmd. Two of their examples cannot run
 # here: wine's cmd hands a parenthesised group of echos piped in to the
 # console, not to the program, and wine has no PowerShell; they are only
@@ -425,8 +502,8 @@ MANPATH=$cartella/deb/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | g
 printf '1\r\n10\r\n0\r\n' > "$radice/richieste.txt"
 printf '@echo off\r\ntravasio.exe < richieste.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/stato.bat"
 for testo in README.txt LEGGIMI.txt; do
-  intro="The typed answers are 1, 10 and 0:"
-  [ $testo = LEGGIMI.txt ] && intro="Le risposte digitate sono 1, 10 e 0:"
+  intro="The user types 1, 10 and 0:"
+  [ $testo = LEGGIMI.txt ] && intro="L'utente digita 1, 10 e 0:"
   diff "$cartella/sessione-digitata" <(rientrato "$radice/$testo" "$intro" | head -c -1) ||
     sbaglio "$testo does not show the session the program gives"
   for comando in "(echo 1& echo 10& echo 0) | travasio.exe" '"1","10","0" | .\travasio.exe' \
@@ -445,6 +522,45 @@ done
 (cd "$radice" && WINEDEBUG=-all wine cmd /c stato.bat) > "$cartella/uscita-stato"
 cmp -s "$cartella/uscita-stato" <(cat "$cartella/sessione-crlf"; printf '0\r\n') ||
   sbaglio "echo %ERRORLEVEL% after the session does not show 0 in cmd"
+# The results alone under cmd. Wine's findstr is a stub that prints nothing,
+# so the program runs under wine's cmd and grep -F, given the same string,
+# stands for findstr; the results file is the lines that it keeps.
+for testo in README.txt LEGGIMI.txt; do
+  esempio "$radice/$testo" "travasio.exe < richieste.txt | findstr /C:\"Il numero\" > risultati.txt"
+  esempio "$radice/$testo" "    ** Il numero binario e': 1010 **"
+  esempio "$radice/$testo" "Set-Content richieste.txt 1,10,0"
+  esempio "$radice/$testo" "Out-File -Encoding ascii"
+  esempio "$radice/$testo" "travasio.exe --help"
+done
+(cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe < richieste.txt") | grep -F 'Il numero' > "$cartella/risultati.txt"
+[ "$(cat "$cartella/risultati.txt")" = "** Il numero binario e': 1010 **"$'\r' ] ||
+  sbaglio "travasio.exe < richieste.txt does not give the one result line the Windows texts show"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe --help < richieste.txt") > "$cartella/uscita-help-exe"
+cmp -s "$cartella/uscita-help-exe" "$cartella/sessione-crlf" || sbaglio "travasio.exe --help does not start the dialogue"
+# Notepad's "UTF-8 con BOM": the mark is skipped, and the session is whole.
+esempio "$radice/LEGGIMI.txt" '"UTF-8 con BOM"'
+esempio "$radice/README.txt" '"UTF-8 with BOM"'
+printf '\xef\xbb\xbf1\r\n10\r\n0\r\n' > "$radice/richieste-bom.txt"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe < richieste-bom.txt") > "$cartella/uscita-bom-exe"
+cmp -s "$cartella/uscita-bom-exe" "$cartella/sessione-crlf" ||
+  sbaglio "travasio.exe < richieste.txt saved with a BOM does not give the session in cmd"
+# The UTF-16 of PowerShell 5.1's > and Out-File, with its byte order mark:
+# every line gets "Scelta errata.", nothing is converted, the status is 0.
+python3 -c 'import sys; sys.stdout.buffer.write(b"\xff\xfe" + "1\r\n10\r\n0\r\n".encode("utf-16-le"))' \
+  > "$radice/richieste-utf16.txt"
+printf '@echo off\r\ntravasio.exe < richieste-utf16.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/utf16.bat"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c utf16.bat) | tr -d '\r' > "$cartella/uscita-utf16"
+if grep -q 'Il numero' "$cartella/uscita-utf16" || [ "$(grep -c 'Scelta errata\.' "$cartella/uscita-utf16")" -lt 3 ] ||
+  [ "$(tail -n 1 "$cartella/uscita-utf16")" != 0 ]; then
+  sbaglio "a UTF-16 richieste.txt does not get Scelta errata. at every line, nothing converted, status 0"
+fi
+# A Ctrl-Z in a file ends the input there: here inside a conversion.
+printf '1\r\n\x1a10\r\n0\r\n' > "$radice/richieste-ctrlz.txt"
+printf '@echo off\r\ntravasio.exe < richieste-ctrlz.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/ctrlz.bat"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c ctrlz.bat) | tr -d '\r' > "$cartella/uscita-ctrlz"
+if grep -q 'Il numero' "$cartella/uscita-ctrlz" || [ "$(tail -n 1 "$cartella/uscita-ctrlz")" != 1 ]; then
+  sbaglio "a Ctrl-Z in richieste.txt does not end the input there"
+fi
 
 if [ "$sbagli" -gt 0 ]; then
   echo "package-test: $sbagli check(s) failed" >&2

@@ -8,7 +8,7 @@
 #
 # Each tarball travasio-VERSION-MACHINE-linux.tar.gz holds one folder of that
 # name: the program, stripped, the manual pages in man/man1 and
-# man/it/man1, LICENSE and README. Its members are listed in order, owned
+# man/it/man1, LICENSE, README and, in Italian, LEGGIMI. Its members are listed in order, owned
 # by root, with modes that the umask does not change, and stamped with
 # SOURCE_DATE_EPOCH, so that two builds give the same bytes.
 set -euo pipefail
@@ -34,6 +34,7 @@ for macchina in "$@"; do
   cp -r "$lavoro/$macchina/share/man" "$cartella/man"
   cp LICENSE "$cartella/LICENSE"
   cp packaging/README "$cartella/README"
+  cp packaging/LEGGIMI "$cartella/LEGGIMI"
   tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
     --mtime="@$SOURCE_DATE_EPOCH" --mode='u+rwX,go+rX,go-w' \
     -C "$lavoro/pacco-$macchina" -cf - "$nome" | gzip -9n > "dist/$nome.tar.gz"
