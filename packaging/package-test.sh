@@ -9,7 +9,10 @@
 # its static program (no interpreter, no library, hardened, stripped) run
 # through the dialogue tests alone, in an empty root or under qemu given no
 # library folder; the zip's texts (CRLF, and the two manuals as plain text)
-# and the exe's version resource. Installs nothing.
+# and the exe's version resource; every example of the texts, and their
+# other claims that a run can show (the results alone, arguments, a request
+# file with a byte order mark, in UTF-16, or with a Ctrl-Z, 141 as the
+# shell shows it). Installs nothing.
 #
 #   package-test.sh VERSION MACHINE...
 set -euo pipefail
@@ -175,8 +178,9 @@ for arch in x86_64 aarch64; do
   [ "$(rpm -qp --qf '%{LICENSE}' "$pacco")" = MIT ] || sbaglio "$pacco does not name the licence MIT"
   rpm -qlp "$pacco" | grep -v '^/usr/lib/\.build-id' > "$cartella/membri-rpm"
   [ "$(cat "$cartella/membri-rpm")" = "$membri_rpm" ] || sbaglio "$pacco holds other files: $(tr '\n' ' ' < "$cartella/membri-rpm")"
+  rpm -qdp "$pacco" > "$cartella/documenti-rpm"
   for doc in README LEGGIMI; do
-    rpm -qdp "$pacco" | grep -qx "/usr/share/doc/travasio/$doc" || sbaglio "$pacco: $doc is not documentation"
+    grep -qx "/usr/share/doc/travasio/$doc" "$cartella/documenti-rpm" || sbaglio "$pacco: $doc is not documentation"
   done
   [ "$(rpm -qLp "$pacco")" = /usr/share/licenses/travasio/LICENSE ] || sbaglio "$pacco: LICENSE is not its licence"
   rpm -qp --changelog "$pacco" | grep -q "^\* .* - ${versione}-1$" || sbaglio "$pacco has no changelog entry for $versione"
@@ -344,8 +348,8 @@ cmp "$cartella/uscita-exe" "$cartella/sessione-crlf" || sbaglio "travasio.exe do
 # README and the Windows texts: each must stand in its text as it is run
 # here, and what it prints must be what the text shows or says.
 echo "== the texts' examples"
-esempio() { # TEXT COMMAND: the command stands in the text, verbatim.
-  grep -qF -- "$2" "$1" || sbaglio "$1 no longer shows the example $2"
+esempio() { # TEXT COMMAND [NAME]: the command stands in the text, verbatim.
+  grep -qF -- "$2" "$1" || sbaglio "${3:-$1} no longer shows the example $2"
 }
 # The session at a terminal, as the manuals show it: the piped session with
 # the typed answers and their line ends where a terminal echoes them.
@@ -433,16 +437,16 @@ programma=$cartella/deb/usr/bin/travasio
 risultati="** Il numero binario e': 101 **
 ** Il numero binario e': 1010 **
 ** Il numero decimale e': 10 **"
-solo_risultati() { # TEXT FOLDER PROGRAM FILE
-  local testo=$1 dove=$2 file=$4 riga
+solo_risultati() { # TEXT FOLDER PROGRAM FILE [NAME]
+  local testo=$1 dove=$2 file=$4 nome=${5:-$1} riga
   local scrivi="printf '1\\n5\\n1\\n10\\n2\\n1010\\n0\\n' > $file" filtra="$3 < $file | grep 'Il numero'"
-  esempio "$testo" "$scrivi"
-  esempio "$testo" "$filtra"
+  esempio "$testo" "$scrivi" "$nome"
+  esempio "$testo" "$filtra" "$nome"
   while IFS= read -r riga; do
-    esempio "$testo" "$riga"
+    esempio "$testo" "$riga" "$nome"
   done <<< "$risultati"
   (cd "$dove" && PATH=$cartella/deb/usr/bin:$PATH bash -c "$scrivi && $filtra") > "$cartella/uscita-risultati"
-  [ "$(cat "$cartella/uscita-risultati")" = "$risultati" ] || sbaglio "$testo: $filtra does not print the results it shows"
+  [ "$(cat "$cartella/uscita-risultati")" = "$risultati" ] || sbaglio "$nome: $filtra does not print the results it shows"
 }
 mkdir -p "$cartella/liste"
 for pagina in man/travasio.1 man/it/travasio.1; do
@@ -450,9 +454,9 @@ for pagina in man/travasio.1 man/it/travasio.1; do
   sed -e 's/\\e/\\/g' -e 's/\\-/-/g' "$pagina" > "$resa"
   file=requests
   [ "$pagina" = man/it/travasio.1 ] && file=richieste
-  solo_risultati "$resa" "$cartella/liste" travasio $file
-  esempio "$resa" "man -L it travasio"
-  esempio "$resa" "travasio --help"
+  solo_risultati "$resa" "$cartella/liste" travasio $file "$pagina"
+  esempio "$resa" "man -L it travasio" "$pagina"
+  esempio "$resa" "travasio --help" "$pagina"
 done
 solo_risultati packaging/README "$cartella_tar" ./travasio requests
 solo_risultati packaging/LEGGIMI "$cartella_tar" ./travasio richieste
@@ -532,7 +536,8 @@ for testo in README.txt LEGGIMI.txt; do
   esempio "$radice/$testo" "Out-File -Encoding ascii"
   esempio "$radice/$testo" "travasio.exe --help"
 done
-(cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe < richieste.txt") | grep -F 'Il numero' > "$cartella/risultati.txt"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe < richieste.txt") > "$cartella/uscita-risultati-cmd" || true
+grep -F 'Il numero' "$cartella/uscita-risultati-cmd" > "$cartella/risultati.txt" || true
 [ "$(cat "$cartella/risultati.txt")" = "** Il numero binario e': 1010 **"$'\r' ] ||
   sbaglio "travasio.exe < richieste.txt does not give the one result line the Windows texts show"
 (cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe --help < richieste.txt") > "$cartella/uscita-help-exe"
@@ -546,10 +551,12 @@ cmp -s "$cartella/uscita-bom-exe" "$cartella/sessione-crlf" ||
   sbaglio "travasio.exe < richieste.txt saved with a BOM does not give the session in cmd"
 # The UTF-16 of PowerShell 5.1's > and Out-File, with its byte order mark:
 # every line gets "Scelta errata.", nothing is converted, the status is 0.
+# Here and below cmd ends with the program's status: echo shows it.
 python3 -c 'import sys; sys.stdout.buffer.write(b"\xff\xfe" + "1\r\n10\r\n0\r\n".encode("utf-16-le"))' \
   > "$radice/richieste-utf16.txt"
 printf '@echo off\r\ntravasio.exe < richieste-utf16.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/utf16.bat"
-(cd "$radice" && WINEDEBUG=-all wine cmd /c utf16.bat) | tr -d '\r' > "$cartella/uscita-utf16"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c utf16.bat) > "$cartella/uscita-utf16-cmd" || true
+tr -d '\r' < "$cartella/uscita-utf16-cmd" > "$cartella/uscita-utf16"
 if grep -q 'Il numero' "$cartella/uscita-utf16" || [ "$(grep -c 'Scelta errata\.' "$cartella/uscita-utf16")" -lt 3 ] ||
   [ "$(tail -n 1 "$cartella/uscita-utf16")" != 0 ]; then
   sbaglio "a UTF-16 richieste.txt does not get Scelta errata. at every line, nothing converted, status 0"
@@ -557,7 +564,8 @@ fi
 # A Ctrl-Z in a file ends the input there: here inside a conversion.
 printf '1\r\n\x1a10\r\n0\r\n' > "$radice/richieste-ctrlz.txt"
 printf '@echo off\r\ntravasio.exe < richieste-ctrlz.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/ctrlz.bat"
-(cd "$radice" && WINEDEBUG=-all wine cmd /c ctrlz.bat) | tr -d '\r' > "$cartella/uscita-ctrlz"
+(cd "$radice" && WINEDEBUG=-all wine cmd /c ctrlz.bat) > "$cartella/uscita-ctrlz-cmd" || true
+tr -d '\r' < "$cartella/uscita-ctrlz-cmd" > "$cartella/uscita-ctrlz"
 if grep -q 'Il numero' "$cartella/uscita-ctrlz" || [ "$(tail -n 1 "$cartella/uscita-ctrlz")" != 1 ]; then
   sbaglio "a Ctrl-Z in richieste.txt does not end the input there"
 fi
