@@ -531,7 +531,10 @@ cmp -s "$cartella/uscita-stato" <(cat "$cartella/sessione-crlf"; printf '0\r\n')
 # stands for findstr; the results file is the lines that it keeps.
 for testo in README.txt LEGGIMI.txt; do
   esempio "$radice/$testo" "travasio.exe < richieste.txt | findstr /C:\"Il numero\" > risultati.txt"
-  esempio "$radice/$testo" "    ** Il numero binario e': 1010 **"
+  intro="With the richieste.txt above, risultati.txt holds the one line"
+  [ $testo = LEGGIMI.txt ] && intro="Con il file richieste.txt di prima, risultati.txt contiene la sola riga"
+  [ "$(rientrato "$radice/$testo" "$intro")" = "** Il numero binario e': 1010 **" ] ||
+    sbaglio "$testo does not show the one result line after: $intro"
   esempio "$radice/$testo" "Set-Content richieste.txt 1,10,0"
   esempio "$radice/$testo" "Out-File -Encoding ascii"
   esempio "$radice/$testo" "travasio.exe --help"
