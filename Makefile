@@ -9,7 +9,8 @@ FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
 .PHONY: all build run test libcxx-test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
-        cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean
+        cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean \
+        web wasm-test exhaustive-wasm
 
 all: build
 
@@ -81,6 +82,34 @@ windows:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-windows -j $(JOBS)
 
+# The WebAssembly module, for WASI runtimes and the page: the program built
+# for wasm32-wasi, then made able to pause inside a read of standard input
+# (binaryen's asyncify; with no pause it runs as a plain module), without the
+# C library's debugging sections. The checker is built beside it.
+WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read \
+    --strip-debug --strip-producers
+NODE := node --no-warnings
+
+web:
+	$(CMAKE) -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
+	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
+	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
+
+# The host's tests and the module's imports against ARCHITECTURE.md's list,
+# then the dialogue tests against the module under node through the host.
+wasm-test: web build
+	TRAVASIO_MODULO=build-wasm/travasio.wasm $(NODE) --test web/test/host*.js
+	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
+
+# The wasm build walked as the qemu ones are: the checker under node's own
+# WASI on a sample, and the shipped module through the project's host and
+# its pipes, one input in OGNI_QEMU.
+exhaustive-wasm: web build
+	exhaustive/esaustivo.sh wasm --campione -- $(NODE) web/comando.js build-wasm/exhaustive/esaustivo
+	@echo "make exhaustive-wasm: the module walked from seed $(SEME)"
+	$(call condotto,travasio.wasm,,--ogni $(OGNI_QEMU) --programma "$(NODE) web/esegui.js build-wasm/travasio.wasm")
+
 # Both conversions over their whole domains, natively and under wine, and a
 # sample of them on each cross build under qemu; see exhaustive/esaustivo.sh.
 # Then the shipped programs themselves, walked through their pipes
@@ -94,7 +123,7 @@ SEME := $(shell od -An -N2 -tu2 /dev/urandom | tr -d ' ')
 endif
 condotto = exhaustive/esaustivo.sh $(1) --senza-bordi $(2) -- $(BUILD)/exhaustive/condotto --seme $(SEME) $(3)
 
-exhaustive: build windows cross-arm64 cross-s390x static
+exhaustive: build windows cross-arm64 cross-s390x static exhaustive-wasm
 	exhaustive/esaustivo.sh native -- $(BUILD)/exhaustive/esaustivo
 	$(call con_wine,exhaustive/esaustivo.sh windows --wine -- wine build-windows/exhaustive/esaustivo.exe)
 	exhaustive/esaustivo.sh arm64 --campione -- $(QEMU_arm64) build-arm64/exhaustive/esaustivo
