@@ -10,7 +10,7 @@ WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
 .PHONY: all build run test libcxx-test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
         cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean \
-        web wasm-test exhaustive-wasm
+        web wasm-test bench-web exhaustive-wasm
 
 all: build
 
@@ -101,6 +101,12 @@ web:
 wasm-test: web build
 	TRAVASIO_MODULO=build-wasm/travasio.wasm $(NODE) --test web/test/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
+
+# The same million requests through the module under node and the host,
+# against the native program: the same output bytes, then the times.
+bench-web: web build
+	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
+	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
 
 # The wasm build walked as the qemu ones are: the checker under node's own
 # WASI on a sample, and the shipped module through the project's host and
