@@ -206,8 +206,8 @@ windows-test: windows build
 
 # The release files, gathered in dist/: the .deb files for amd64, arm64 and
 # armhf, the .rpm files for x86_64 and aarch64 (packaging/rpm.sh), the
-# Windows zip, a tarball a machine with its static program, and SHA256SUMS
-# over them all.
+# Windows zip, a tarball a machine with its static program, the WebAssembly
+# module for WASI runtimes, and SHA256SUMS over them all.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
@@ -216,7 +216,7 @@ windows-test: windows build
 # of one commit give the same bytes.
 EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
 
-package: build windows cross-arm64 cross-armhf static
+package: build windows cross-arm64 cross-armhf static web
 	umask 022 && export SOURCE_DATE_EPOCH=$(EPOCA) && \
 	    (cd $(BUILD) && cpack) && (cd build-arm64 && cpack) && (cd build-armhf && cpack) && \
 	    (cd build-windows && cpack) && \
