@@ -96,10 +96,11 @@ web:
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
 
-# The host's tests and the module's imports against ARCHITECTURE.md's list,
+# The host's tests, the module's imports against ARCHITECTURE.md's list and
+# sessions in pieces through the module against the native program,
 # then the dialogue tests against the module under node through the host.
 wasm-test: web build
-	TRAVASIO_MODULO=build-wasm/travasio.wasm $(NODE) --test web/test/host*.js
+	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
 
 # The same million requests through the module under node and the host,
