@@ -556,7 +556,8 @@ TEST(Dialogo, UnreadableInputIsAnError)
         {"write-only", "0> " + dir + "solo-scrittura", "Bad file descriptor"},
     };
     // Under an emulator only a closed input means the same; its reasons are
-    // the emulated system's own.
+    // the emulated system's own. Under node, which opens /dev/null on a
+    // closed descriptor, only the others do.
     const bool nativo = std::getenv("TRAVASIO") == nullptr;
     for (const Caso& c : casi) {
         if (SottoNode() ? c.come == "closed" : !nativo && c.come != "closed") {

@@ -38,7 +38,7 @@ while IFS= read -r nome; do
     # An identifier, `console::parolaMassima` by its last part.
     [A-Za-z_]*)
       if [[ $nome =~ ^[A-Za-z_][A-Za-z0-9_:]*$ ]] && [ ! -e "$nome" ]; then
-        grep -rqw -- "${nome##*::}" "${codice[@]}" || sbaglio "names \`$nome\`, which the code no longer has"
+        grep -rqw --exclude-dir=node_modules -- "${nome##*::}" "${codice[@]}" || sbaglio "names \`$nome\`, which the code no longer has"
       fi
       ;;
   esac
