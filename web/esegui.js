@@ -7,6 +7,9 @@
 // program as the WASI error it is, and the program tells it on standard error
 // and ends with 2, as it does natively; a reader that went away ends it at
 // once with 141, as SIGPIPE ends the native program (node ignores SIGPIPE).
+// Unlike the native program, it cannot tell a closed standard descriptor:
+// node opens /dev/null on one before anything runs, so a closed input reads
+// as empty and a closed output takes everything.
 'use strict';
 
 const fs = require('node:fs');
