@@ -165,7 +165,8 @@ const SESSIONI = [
     passi: [
       [["riga", "1"], DECIMALE],
       [["riga", "7"], inBinario("111")],
-      [["riga", "0"], ""],
+      // A line typed after the end is not read by the next run.
+      [["incolla", "0\n1\n"], ""],
       [["ricomincia"], null],
       [["riga", "2"], BINARIO],
       [["riga", "111"], inDecimale(7)],

@@ -159,6 +159,18 @@ async function sessione(scheda, url, s, dove, foto) {
       await scheda.screenshot({ path: foto, fullPage: true });
     }
   }
+  // What is copied of the transcript is what it shows, but for a line end
+  // at the very end, which a browser leaves out of a selection.
+  const [copiato, mostrato] = await scheda.evaluate(() => {
+    const trascrizione = document.getElementById("trascrizione");
+    getSelection().selectAllChildren(trascrizione);
+    const testo = getSelection().toString();
+    getSelection().removeAllRanges();
+    return [testo, trascrizione.textContent];
+  });
+  if (copiato !== mostrato && copiato + "\n" !== mostrato) {
+    throw new Error(`${dove}: what is copied is not what is shown; ${differenza(mostrato, copiato)}`);
+  }
   const detto = await scheda.$eval("#stato", (e) => e.textContent);
   const voluto = `Il programma è terminato con stato di uscita ${s.uscita}.`;
   if (detto !== voluto) {
