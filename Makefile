@@ -10,7 +10,7 @@ WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
 .PHONY: all build run test libcxx-test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
         cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean \
-        web wasm-test bench-web exhaustive-wasm
+        web wasm-test bench-web exhaustive-wasm web-test
 
 all: build
 
@@ -89,12 +89,17 @@ windows:
 WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read \
     --strip-debug --strip-producers
 NODE := node --no-warnings
+# Then the page, one file with the host and the module inside
+# (web/impagina.js), named with the version of project() in CMakeLists.txt.
+VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+PAGINA := build-wasm/travasio-$(VERSIONE_WEB).html
 
 web:
 	$(CMAKE) -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
+	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
 
 # The host's tests, the module's imports against ARCHITECTURE.md's list and
 # sessions in pieces through the module against the native program,
@@ -103,11 +108,22 @@ wasm-test: web build
 	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
 
+# The page in Chromium and Firefox ESR, opened from the disk and over http,
+# typed into as a user types, its sessions first checked against the native
+# program; the picture of it (docs/pagina.png) is refreshed in build-wasm/.
+web-test: web build
+	@[ -d web/node_modules/puppeteer-core ] || \
+	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }
+	$(NODE) web/test/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+
 # The same million requests through the module under node and the host,
-# against the native program: the same output bytes, then the times.
+# against the native program: the same output bytes, then the times; then
+# the page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
+# and its memory.
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
+	$(NODE) web/test/pagina-tempi.js $(PAGINA)
 
 # The wasm build walked as the qemu ones are: the checker under node's own
 # WASI on a sample, and the shipped module through the project's host and

@@ -10,7 +10,8 @@
 # through the dialogue tests alone, in an empty root or under qemu given no
 # library folder; the zip's texts (CRLF, and the two manuals as plain text)
 # and the exe's version resource; the WebAssembly module's imports and the
-# session under node. Installs nothing.
+# session under node; the page, a few sessions in both browsers. Installs
+# nothing.
 #
 #   package-test.sh VERSION MACHINE...
 set -euo pipefail
@@ -35,7 +36,7 @@ attesi=("$deb" "$deb_arm64" "$deb_armhf" "dist/travasio-${versione}-1.x86_64.rpm
 for macchina in "${macchine[@]}"; do
   attesi+=("dist/travasio-${versione}-${macchina}-linux.tar.gz")
 done
-attesi+=("dist/travasio-${versione}-wasm32-wasi.wasm")
+attesi+=("dist/travasio-${versione}-wasm32-wasi.wasm" "dist/travasio-${versione}.html")
 for file in "${attesi[@]}"; do
   [ -f "$file" ] || { echo "package-test: $file is missing; run make package" >&2; exit 1; }
 done
@@ -386,6 +387,9 @@ esempio README.md "$nodo"
 cmp -s "$cartella/uscita-wasi" "$cartella/sessione" || sbaglio "$modulo under node's WASI does not print the README's session"
 printf '1\n10\n0\n' | node web/esegui.js "dist/$modulo" > "$cartella/uscita-host" || sbaglio "$modulo through web/esegui.js failed"
 cmp -s "$cartella/uscita-host" "$cartella/sessione" || sbaglio "$modulo through web/esegui.js does not print the README's session"
+# The page as shipped, a few sessions in both browsers.
+node --no-warnings web/test/pagina.js "dist/travasio-${versione}.html" --breve > "$cartella/pagina" 2>&1 ||
+  { cat "$cartella/pagina" >&2; sbaglio "dist/travasio-${versione}.html does not show what a terminal shows"; }
 # The manual pages: the session, and the script, whose prompts run on.
 for pagina in man/travasio.1 man/it/travasio.1; do
   blocco "$pagina" > "$cartella/blocco"

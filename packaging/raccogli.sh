@@ -24,6 +24,8 @@ cp "build/travasio_${versione}_amd64.deb" "build-arm64/travasio_${versione}_arm6
   "build-arm64/travasio-${versione}-1.aarch64.rpm" "build-windows/travasio-${versione}-win64.zip" dist/
 # The WebAssembly module, for WASI runtimes, as make web left it.
 cp build-wasm/travasio.wasm "dist/travasio-${versione}-wasm32-wasi.wasm"
+# The page, one file that needs nothing beside it, as make web left it.
+cp "build-wasm/travasio-${versione}.html" dist/
 
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
