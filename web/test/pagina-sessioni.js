@@ -131,6 +131,18 @@ const SESSIONI = [
     uscita: 0,
   },
   {
+    // A read takes at most what the program's buffer holds, 65536 bytes: a
+    // line that fills it exactly, and one that goes one byte beyond.
+    nome: "lines as long as the program's buffer",
+    passi: [
+      [["incolla", "2\n" + "1".repeat(65535) + "\n"], BINARIO + LUNGO],
+      [["incolla", "1".repeat(65536) + "\n"], LUNGO],
+      [["riga", "101"], inDecimale(5)],
+      [["riga", "0"], ""],
+    ],
+    uscita: 0,
+  },
+  {
     nome: "Ctrl-D at the menu",
     passi: [[["ctrl-d"], "\n"]],
     uscita: 0,

@@ -142,7 +142,7 @@ async function principale() {
     const dopo = await memoria(cdp);
     console.log(
       `peak JS heap ${(picco.heap / 1048576).toFixed(1)} MiB, ${picco.nodi} DOM nodes; ` +
-        `${(dopo.heap / 1048576).toFixed(1)} MiB after a collection; ` +
+        `${(dopo.heap / 1048576).toFixed(1)} MiB and ${dopo.nodi} nodes after a collection; ` +
         `transcript ${await scheda.$eval("#trascrizione", (e) => e.textContent.length)} characters`,
     );
   } finally {
