@@ -31,7 +31,14 @@ async function pronta(scheda) {
 let inviate = 0;
 const prossima = () => RICHIESTA[inviate++ % 2];
 
-async function incolla(scheda, quante) {
+// The largest of what memoria gave, sampled after each run of lines.
+let picco = { heap: 0, nodi: 0 };
+const campiona = (ora) => {
+  picco = { heap: Math.max(picco.heap, ora.heap), nodi: Math.max(picco.nodi, ora.nodi) };
+  return ora;
+};
+
+async function incolla(scheda, cdp, quante) {
   while (quante > 0) {
     const n = Math.min(RUN, quante);
     let testo = "";
@@ -40,6 +47,7 @@ async function incolla(scheda, quante) {
     }
     await scheda.evaluate((t) => document.execCommand("insertText", false, t), testo);
     await pronta(scheda);
+    campiona(await memoria(cdp, scheda));
     quante -= n;
   }
 }
@@ -86,10 +94,20 @@ const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const massimo = (v) => Math.max(...v);
 const ms = (x) => x.toFixed(1).padStart(6);
 
-async function memoria(cdp) {
+// The JavaScript heap, as Chromium counts it, and the nodes in the document
+// (Chromium's own count of nodes holds those removed and not yet collected).
+async function memoria(cdp, scheda) {
   const { metrics } = await cdp.send("Performance.getMetrics");
-  const valore = (nome) => metrics.find((m) => m.name === nome).value;
-  return { heap: valore("JSHeapUsedSize"), nodi: valore("Nodes") };
+  const heap = metrics.find((m) => m.name === "JSHeapUsedSize").value;
+  const nodi = await scheda.evaluate(() => {
+    const passo = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+    let n = 0;
+    while (passo.nextNode()) {
+      n++;
+    }
+    return n;
+  });
+  return { heap, nodi };
 }
 
 async function principale() {
@@ -116,10 +134,10 @@ async function principale() {
     await cdp.send("Performance.enable");
     await scheda.goto(pathToFileURL(path.resolve(pagina)).href);
     await pronta(scheda);
-    let picco = await memoria(cdp);
-    console.log("lines typed   work: median  max   frame: median  max   JS heap   DOM nodes");
+    campiona(await memoria(cdp, scheda));
+    console.log("lines typed   work: median  max   frame: median  max   JS heap  nodes");
     for (const segno of SEGNI) {
-      await incolla(scheda, segno - inviate);
+      await incolla(scheda, cdp, segno - inviate);
       const lavori = [];
       const quadri = [];
       for (let i = 0; i < DIGITATE; i++) {
@@ -127,22 +145,21 @@ async function principale() {
         lavori.push(lavoro);
         quadri.push(quadro);
       }
-      const ora = await memoria(cdp);
-      picco = { heap: Math.max(picco.heap, ora.heap), nodi: Math.max(picco.nodi, ora.nodi) };
+      const ora = campiona(await memoria(cdp, scheda));
       console.log(
         `${String(segno).padStart(11)}   ${ms(mediana(lavori))} ms ${ms(massimo(lavori))}      ` +
-          `${ms(mediana(quadri))} ms ${ms(massimo(quadri))}   ${(ora.heap / 1048576).toFixed(1).padStart(5)} MiB ${String(ora.nodi).padStart(7)}`,
+          `${ms(mediana(quadri))} ms ${ms(massimo(quadri))}   ${(ora.heap / 1048576).toFixed(1).padStart(5)} MiB ${String(ora.nodi).padStart(6)}`,
       );
       if (segno === 1000 && mediana(lavori) > 16) {
-        console.error("pagina-tempi.js: after 1,000 lines an answer takes more than a frame");
+        console.error(`pagina-tempi.js: after 1,000 lines an answer takes ${mediana(lavori).toFixed(1)} ms, more than a frame (16 ms)`);
         fallito = true;
       }
     }
     await cdp.send("HeapProfiler.collectGarbage");
-    const dopo = await memoria(cdp);
+    const dopo = await memoria(cdp, scheda);
     console.log(
-      `peak JS heap ${(picco.heap / 1048576).toFixed(1)} MiB, ${picco.nodi} DOM nodes; ` +
-        `${(dopo.heap / 1048576).toFixed(1)} MiB and ${dopo.nodi} nodes after a collection; ` +
+      `peak JS heap ${(picco.heap / 1048576).toFixed(1)} MiB, ${picco.nodi} nodes in the document; ` +
+        `${(dopo.heap / 1048576).toFixed(1)} MiB after a collection; ` +
         `transcript ${await scheda.$eval("#trascrizione", (e) => e.textContent.length)} characters`,
     );
   } finally {
