@@ -22,6 +22,7 @@ const inDecimale = (d) => `\n** Il numero decimale e': ${d} **\n\n` + MENU;
 //   ["riga", text]      the text typed, then Enter;
 //   ["incolla", text]   the text pasted at once, line ends and all;
 //   ["ctrl-d"]          Ctrl-D, ending the input on an empty line;
+//   ["pulsante"]        a click on the button that does what Ctrl-D does;
 //   ["scrivi", text]    the text typed, without Enter;
 //   ["ricomincia"]      Enter on the page's button that starts again;
 // followed by what the program answers. `uscita` is the exit status the page
@@ -168,6 +169,16 @@ const SESSIONI = [
     uscita: 1,
   },
   {
+    nome: "the button for Ctrl-D, on a phone",
+    passi: [
+      [["riga", "1"], DECIMALE],
+      [["scrivi", "12"], ""],
+      [["pulsante"], ""],
+      [["pulsante"], inBinario("1100") + "\n"],
+    ],
+    uscita: 0,
+  },
+  {
     nome: "Ctrl-D after lines pasted at once",
     passi: [[["incolla", "1\n12\n"], DECIMALE + inBinario("1100")], [["ctrl-d"], "\n"]],
     uscita: 0,
@@ -204,6 +215,7 @@ function eco(azione, resto) {
     case "scrivi":
       return ["", resto + azione[1]];
     case "ctrl-d":
+    case "pulsante":
       return [resto, ""];
     default:
       return ["", resto];

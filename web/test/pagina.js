@@ -60,7 +60,7 @@ function percorsi(sessione) {
       continue;
     }
     const [mandato, dopo] = eco(azione, resto);
-    if (azione[0] === "ctrl-d" && resto === "") {
+    if ((azione[0] === "ctrl-d" || azione[0] === "pulsante") && resto === "") {
       corsa.chiuso = true;
     }
     resto = dopo;
@@ -122,6 +122,9 @@ async function fai(scheda, azione) {
       break;
     case "ctrl-d":
       await ctrlD(scheda);
+      break;
+    case "pulsante":
+      await scheda.click("#fine");
       break;
     case "ricomincia":
       await scheda.keyboard.press("Enter");
