@@ -9,7 +9,8 @@ FUZZ_SECONDS ?= 60
 WINE_PREFIX  := $(CURDIR)/build-windows/wine
 
 .PHONY: all build run test libcxx-test exhaustive reproduce bench bench-windows sanitize fuzz windows windows-test cross cross-arm64 cross-s390x \
-        cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean
+        cross-test cross-armhf static static-x86_64 static-aarch64 static-armv7 static-riscv64 package package-test lint format clean \
+        web wasm-test bench-web exhaustive-wasm web-test
 
 all: build
 
@@ -81,6 +82,57 @@ windows:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-windows -j $(JOBS)
 
+# The WebAssembly module, for WASI runtimes and the page: the program built
+# for wasm32-wasi, then made able to pause inside a read of standard input
+# (binaryen's asyncify; with no pause it runs as a plain module), without the
+# C library's debugging sections. The checker is built beside it.
+WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read \
+    --strip-debug --strip-producers
+NODE := node --no-warnings
+# Then the page, one file with the host and the module inside
+# (web/impagina.js), named with the version of project() in CMakeLists.txt.
+VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+PAGINA := build-wasm/travasio-$(VERSIONE_WEB).html
+
+web:
+	$(CMAKE) -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
+	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
+	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
+	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
+
+# The host's tests, the module's imports against ARCHITECTURE.md's list and
+# sessions in pieces through the module against the native program,
+# then the dialogue tests against the module under node through the host.
+wasm-test: web build
+	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
+	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
+
+# The page in Chromium and Firefox ESR, opened from the disk and over http,
+# typed into as a user types, its sessions first checked against the native
+# program; the picture of it (docs/pagina.png) is refreshed in build-wasm/.
+web-test: web build
+	@[ -d web/node_modules/puppeteer-core ] || \
+	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }
+	$(NODE) web/test/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+
+# The same million requests through the module under node and the host,
+# against the native program: the same output bytes, then the times; then
+# the page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
+# and its memory.
+bench-web: web build
+	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
+	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
+	$(NODE) web/test/pagina-tempi.js $(PAGINA)
+
+# The wasm build walked as the qemu ones are: the checker under node's own
+# WASI on a sample, and the shipped module through the project's host and
+# its pipes, one input in OGNI_QEMU.
+exhaustive-wasm: web build
+	exhaustive/esaustivo.sh wasm --campione -- $(NODE) web/comando.js build-wasm/exhaustive/esaustivo
+	@echo "make exhaustive-wasm: the module walked from seed $(SEME)"
+	$(call condotto,travasio.wasm,,--ogni $(OGNI_QEMU) --programma "$(NODE) web/esegui.js build-wasm/travasio.wasm")
+
 # Both conversions over their whole domains, natively and under wine, and a
 # sample of them on each cross build under qemu; see exhaustive/esaustivo.sh.
 # Then the shipped programs themselves, walked through their pipes
@@ -94,7 +146,7 @@ SEME := $(shell od -An -N2 -tu2 /dev/urandom | tr -d ' ')
 endif
 condotto = exhaustive/esaustivo.sh $(1) --senza-bordi $(2) -- $(BUILD)/exhaustive/condotto --seme $(SEME) $(3)
 
-exhaustive: build windows cross-arm64 cross-s390x static
+exhaustive: build windows cross-arm64 cross-s390x static exhaustive-wasm
 	exhaustive/esaustivo.sh native -- $(BUILD)/exhaustive/esaustivo
 	$(call con_wine,exhaustive/esaustivo.sh windows --wine -- wine build-windows/exhaustive/esaustivo.exe)
 	exhaustive/esaustivo.sh arm64 --campione -- $(QEMU_arm64) build-arm64/exhaustive/esaustivo
@@ -171,8 +223,8 @@ windows-test: windows build
 
 # The release files, gathered in dist/: the .deb files for amd64, arm64 and
 # armhf, the .rpm files for x86_64 and aarch64 (packaging/rpm.sh), the
-# Windows zip, a tarball a machine with its static program, and SHA256SUMS
-# over them all.
+# Windows zip, a tarball a machine with its static program, the WebAssembly
+# module for WASI runtimes, and SHA256SUMS over them all.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
@@ -181,7 +233,7 @@ windows-test: windows build
 # of one commit give the same bytes.
 EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
 
-package: build windows cross-arm64 cross-armhf static
+package: build windows cross-arm64 cross-armhf static web
 	umask 022 && export SOURCE_DATE_EPOCH=$(EPOCA) && \
 	    (cd $(BUILD) && cpack) && (cd build-arm64 && cpack) && (cd build-armhf && cpack) && \
 	    (cd build-windows && cpack) && \

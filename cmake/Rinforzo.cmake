@@ -17,6 +17,11 @@ endif()
 if(TRAVASIO_SANITIZE)
   return()
 endif()
+# A WebAssembly module has no loader to harden, and its C library (wasi-libc)
+# has neither the stack protector's guard nor fortified functions.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+  return()
+endif()
 
 add_compile_options(-fstack-protector-strong)
 add_link_options(-fstack-protector-strong)

@@ -12,7 +12,9 @@
 # and the exe's version resource; every example of the texts, and their
 # other claims that a run can show (the results alone, arguments, a request
 # file with a byte order mark, in UTF-16, or with a Ctrl-Z, 141 as the
-# shell shows it). Installs nothing.
+# shell shows it); the WebAssembly module's imports and the
+# session under node; the page, a few sessions in both browsers. Installs
+# nothing.
 #
 #   package-test.sh VERSION MACHINE...
 set -euo pipefail
@@ -37,6 +39,7 @@ attesi=("$deb" "$deb_arm64" "$deb_armhf" "dist/travasio-${versione}-1.x86_64.rpm
 for macchina in "${macchine[@]}"; do
   attesi+=("dist/travasio-${versione}-${macchina}-linux.tar.gz")
 done
+attesi+=("dist/travasio-${versione}-wasm32-wasi.wasm" "dist/travasio-${versione}.html")
 for file in "${attesi[@]}"; do
   [ -f "$file" ] || { echo "package-test: $file is missing; run make package" >&2; exit 1; }
 done
@@ -382,6 +385,23 @@ mkdir -p "$cartella/scaricati"
 cp dist/SHA256SUMS "dist/travasio-${versione}-x86_64-linux.tar.gz" "$cartella/scaricati/"
 (cd "$cartella/scaricati" && sha256sum -c --ignore-missing SHA256SUMS > /dev/null) ||
   sbaglio "sha256sum -c --ignore-missing SHA256SUMS fails on one download"
+# The WebAssembly module: no import beyond ARCHITECTURE.md's list, and the
+# README's session through node's own WASI as the README runs it, and through
+# the project's host; wasmtime and wasmer are not here, and only stand there.
+modulo=travasio-${versione}-wasm32-wasi.wasm
+TRAVASIO_MODULO=dist/$modulo node --no-warnings --test web/test/host-importazioni.js > "$cartella/importazioni" ||
+  { cat "$cartella/importazioni" >&2; sbaglio "dist/$modulo imports more than ARCHITECTURE.md lists"; }
+esempio README.md "wasmtime $modulo"
+esempio README.md "wasmer run $modulo"
+nodo="node --no-warnings -e \"const w = new (require('node:wasi').WASI)({ version: 'preview1' }); process.exitCode = w.start(new WebAssembly.Instance(new WebAssembly.Module(require('node:fs').readFileSync('$modulo')), w.getImportObject()))\""
+esempio README.md "$nodo"
+(cd dist && printf '1\n10\n0\n' | eval "$nodo") > "$cartella/uscita-wasi" || sbaglio "$modulo under node's WASI failed"
+cmp -s "$cartella/uscita-wasi" "$cartella/sessione" || sbaglio "$modulo under node's WASI does not print the README's session"
+printf '1\n10\n0\n' | node web/esegui.js "dist/$modulo" > "$cartella/uscita-host" || sbaglio "$modulo through web/esegui.js failed"
+cmp -s "$cartella/uscita-host" "$cartella/sessione" || sbaglio "$modulo through web/esegui.js does not print the README's session"
+# The page as shipped, a few sessions in both browsers.
+node --no-warnings web/test/pagina.js "dist/travasio-${versione}.html" --breve > "$cartella/pagina" 2>&1 ||
+  { cat "$cartella/pagina" >&2; sbaglio "dist/travasio-${versione}.html does not show what a terminal shows"; }
 # The manual pages: the session, and the script, whose prompts run on.
 for pagina in man/travasio.1 man/it/travasio.1; do
   blocco "$pagina" > "$cartella/blocco"

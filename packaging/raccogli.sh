@@ -22,6 +22,10 @@ mkdir dist
 cp "build/travasio_${versione}_amd64.deb" "build-arm64/travasio_${versione}_arm64.deb" \
   "build-armhf/travasio_${versione}_armhf.deb" "build/travasio-${versione}-1.x86_64.rpm" \
   "build-arm64/travasio-${versione}-1.aarch64.rpm" "build-windows/travasio-${versione}-win64.zip" dist/
+# The WebAssembly module, for WASI runtimes, as make web left it.
+cp build-wasm/travasio.wasm "dist/travasio-${versione}-wasm32-wasi.wasm"
+# The page, one file that needs nothing beside it, as make web left it.
+cp "build-wasm/travasio-${versione}.html" dist/
 
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT

@@ -34,6 +34,14 @@ bool FineRigaDoppia()
     return crlf != nullptr && std::string(crlf) == "1";
 }
 
+// TRAVASIO_NODE=1: the WebAssembly build under node, which opens /dev/null on
+// a closed standard descriptor and ignores SIGPIPE whatever its caller did.
+bool SottoNode()
+{
+    const char* node = std::getenv("TRAVASIO_NODE");
+    return node != nullptr && std::string(node) == "1";
+}
+
 // A folder of this run's own for the files of the tests, removed at the end.
 std::string Cartella()
 {
@@ -548,10 +556,11 @@ TEST(Dialogo, UnreadableInputIsAnError)
         {"write-only", "0> " + dir + "solo-scrittura", "Bad file descriptor"},
     };
     // Under an emulator only a closed input means the same; its reasons are
-    // the emulated system's own.
+    // the emulated system's own. Under node, which opens /dev/null on a
+    // closed descriptor, only the others do.
     const bool nativo = std::getenv("TRAVASIO") == nullptr;
     for (const Caso& c : casi) {
-        if (!nativo && c.come != "closed") {
+        if (SottoNode() ? c.come == "closed" : !nativo && c.come != "closed") {
             continue;
         }
         const std::string comando = limitato + Programma() + " " + c.reindirizza + " > " + dir +
@@ -589,7 +598,7 @@ TEST(Dialogo, AReaderThatGoesAwayEndsTheProgramQuietly)
         int stato;
         std::string errori;
     };
-    const bool windows = FineRigaDoppia();
+    const bool windows = FineRigaDoppia() || SottoNode();
     const Caso casi[] = {
         {"", 141, ""},
         {"trap '' PIPE; ", windows ? 141 : 2, windows ? "" : "travasio: errore di scrittura: Broken pipe\n"},

@@ -21,7 +21,7 @@ nomi=$(grep -o '`[^`]*`' "$mappa" | tr -d '`' | sort -u)
 obiettivi=$(sed -n '/^[A-Za-z0-9_ -]*:\($\|[^=]\)/s/:.*//p' Makefile | tr ' ' '\n' | sort -u)
 
 # Where an identifier must still be found, as a whole word.
-codice=(src tests exhaustive fuzz bench cmake CMakeLists.txt Makefile packaging .ci)
+codice=(src tests exhaustive fuzz bench cmake CMakeLists.txt Makefile packaging .ci web)
 
 while IFS= read -r nome; do
   case $nome in
@@ -38,7 +38,7 @@ while IFS= read -r nome; do
     # An identifier, `console::parolaMassima` by its last part.
     [A-Za-z_]*)
       if [[ $nome =~ ^[A-Za-z_][A-Za-z0-9_:]*$ ]] && [ ! -e "$nome" ]; then
-        grep -rqw -- "${nome##*::}" "${codice[@]}" || sbaglio "names \`$nome\`, which the code no longer has"
+        grep -rqw --exclude-dir=node_modules -- "${nome##*::}" "${codice[@]}" || sbaglio "names \`$nome\`, which the code no longer has"
       fi
       ;;
   esac

@@ -1,0 +1,64 @@
+// Builds the page: the template web/pagina.html with the host, the module
+// (base64), the version and the licence put in, and a content security
+// policy that allows its own script and style, by their hashes, and nothing
+// else. The same inputs give the same bytes.
+//
+//   node web/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
+"use strict";
+const crypto = require("node:crypto");
+const fs = require("node:fs");
+const path = require("node:path");
+
+const [versione, modulo, ospite, uscita] = process.argv.slice(2);
+if (!uscita) {
+  console.error("usage: impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html");
+  process.exit(2);
+}
+
+const cartella = __dirname;
+const modello = fs.readFileSync(path.join(cartella, "pagina.html"), "utf8");
+const licenza = fs.readFileSync(path.join(cartella, "..", "LICENSE"), "utf8");
+const codice = fs.readFileSync(ospite, "utf8");
+const binario = fs.readFileSync(modulo);
+
+if (/<\/script|<!--/i.test(codice)) {
+  console.error(`impagina.js: ${ospite} holds text that would end the page's script`);
+  process.exit(1);
+}
+
+const html = (testo) => testo.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+
+// Each mark must be found where the template has it, or the page is wrong.
+function metti(testo, segno, valore) {
+  if (!testo.includes(segno)) {
+    console.error(`impagina.js: the template has no ${segno}`);
+    process.exit(1);
+  }
+  return testo.split(segno).join(valore);
+}
+
+let pagina = modello;
+pagina = metti(pagina, "/*@OSPITE@*/", codice.trimEnd());
+pagina = metti(pagina, "@MODULO@", binario.toString("base64"));
+pagina = metti(pagina, "@LICENZA@", html(licenza.trimEnd()));
+pagina = metti(pagina, "@VERSIONE@", html(versione));
+
+const impronta = (testo) => "'sha256-" + crypto.createHash("sha256").update(testo, "utf8").digest("base64") + "'";
+const soli = (re) => [...pagina.matchAll(re)].map((m) => impronta(m[1]));
+const script = soli(/<script>([\s\S]*?)<\/script>/g);
+const stile = soli(/<style>([\s\S]*?)<\/style>/g);
+if (script.length !== 1 || stile.length !== 1) {
+  console.error("impagina.js: the template must hold one script and one style");
+  process.exit(1);
+}
+const politica = [
+  "default-src 'none'",
+  `script-src ${script[0]} 'wasm-unsafe-eval'`,
+  `style-src ${stile[0]}`,
+  "img-src data:",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+pagina = metti(pagina, "@CSP@", politica);
+
+fs.writeFileSync(uscita, pagina);

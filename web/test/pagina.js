@@ -1,0 +1,326 @@
+// Drives the page as a user does, in Chromium and in Firefox ESR, opened from
+// the disk and over http: keystrokes and pasted lines into its input line,
+// then the transcript read back and compared byte for byte with what a
+// terminal shows for the same typing. Every request the page makes, seen by
+// the browser and by the server, must be for the page itself.
+//
+//   node web/test/pagina.js PAGE.html [--breve] [--foto FILE] [--programma PROGRAM]
+//
+// --breve runs a few sessions only (the page as shipped); --foto saves a
+// picture of the page after the README's session; --programma first checks
+// the sessions' answers against that program fed the same bytes on a pipe.
+"use strict";
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const puppeteer = require("puppeteer-core");
+const { MENU, SESSIONI, eco } = require("./pagina-sessioni.js");
+const { Servente } = require("./pagina-servente.js");
+
+const argomenti = process.argv.slice(2);
+const opzione = (nome) => {
+  const i = argomenti.indexOf(nome);
+  return i < 0 ? null : argomenti[i + 1];
+};
+const pagina = argomenti[0];
+const breve = argomenti.includes("--breve");
+const foto = opzione("--foto");
+const programma = opzione("--programma");
+if (!pagina || !fs.existsSync(pagina)) {
+  console.error("usage: pagina.js PAGE.html [--breve] [--foto FILE] [--programma PROGRAM]");
+  process.exit(2);
+}
+
+const BREVI = ["the README's session", "lines pasted at once", "Ctrl-D in a conversion", "the end and the start again"];
+const sessioni = breve ? SESSIONI.filter((s) => BREVI.includes(s.nome)) : SESSIONI;
+const guasti = [];
+
+// Where two texts part, with a little of each from there.
+function differenza(atteso, visto) {
+  let i = 0;
+  while (i < atteso.length && atteso[i] === visto[i]) {
+    i++;
+  }
+  const pezzo = (t) => JSON.stringify(t.slice(Math.max(0, i - 30), i + 50));
+  return `they differ at byte ${i} of ${atteso.length} expected, ${visto.length} shown:\n` +
+    `    expected ${pezzo(atteso)}\n    shown    ${pezzo(visto)}`;
+}
+
+// The bytes each run of the program is given, and what it answers, for the
+// check against the program itself.
+function percorsi(sessione) {
+  const corse = [{ ingresso: "", uscita: MENU }];
+  let resto = "";
+  for (const [azione, risposta] of sessione.passi) {
+    const corsa = corse[corse.length - 1];
+    if (azione[0] === "ricomincia") {
+      corse.push({ ingresso: "", uscita: MENU });
+      continue;
+    }
+    const [mandato, dopo] = eco(azione, resto);
+    if ((azione[0] === "ctrl-d" || azione[0] === "pulsante") && resto === "") {
+      corsa.chiuso = true;
+    }
+    resto = dopo;
+    corsa.ingresso += mandato;
+    corsa.uscita += risposta;
+  }
+  return corse;
+}
+
+function controllaTabelle() {
+  for (const sessione of SESSIONI) {
+    for (const corsa of percorsi(sessione)) {
+      const fatto = spawnSync(programma, [], { input: corsa.ingresso, encoding: "latin1" });
+      const uscita = Buffer.from(corsa.uscita, "utf8").toString("latin1");
+      if (fatto.stdout !== uscita) {
+        guasti.push(`${sessione.nome}: the table is not what ${programma} answers; ${differenza(uscita, fatto.stdout)}`);
+      }
+    }
+  }
+}
+
+async function attendi(scheda, atteso, dove) {
+  try {
+    await scheda.waitForFunction(
+      (a) => {
+        const stato = document.body.dataset.stato;
+        return document.getElementById("trascrizione").textContent === a && (stato === "attesa" || stato === "finito");
+      },
+      { timeout: 10000 },
+      atteso,
+    );
+  } catch {
+    const [visto, stato] = await scheda.evaluate(() => [
+      document.getElementById("trascrizione").textContent,
+      document.body.dataset.stato,
+    ]);
+    throw new Error(`${dove}: the page is ${stato}, and what it shows is not what a terminal shows; ${differenza(atteso, visto)}`);
+  }
+}
+
+async function ctrlD(scheda) {
+  await scheda.keyboard.down("Control");
+  await scheda.keyboard.press("d");
+  await scheda.keyboard.up("Control");
+}
+
+async function fai(scheda, azione) {
+  switch (azione[0]) {
+    case "riga":
+      await scheda.keyboard.type(azione[1]);
+      await scheda.keyboard.press("Enter");
+      break;
+    case "scrivi":
+      await scheda.keyboard.type(azione[1]);
+      break;
+    case "incolla":
+      // The editing command a paste goes through, line ends and all.
+      await scheda.evaluate((testo) => document.execCommand("insertText", false, testo), azione[1]);
+      break;
+    case "ctrl-d":
+      await ctrlD(scheda);
+      break;
+    case "pulsante":
+      await scheda.click("#fine");
+      break;
+    case "ricomincia":
+      await scheda.keyboard.press("Enter");
+      break;
+  }
+}
+
+async function sessione(scheda, url, s, dove, foto) {
+  await scheda.goto(url);
+  let atteso = MENU;
+  let resto = "";
+  await attendi(scheda, atteso, `${dove}, at the start`);
+  for (const [n, [azione, risposta]] of s.passi.entries()) {
+    const passo = `${dove}, step ${n + 1} (${JSON.stringify(azione).slice(0, 60)})`;
+    await fai(scheda, azione);
+    if (risposta === null) {
+      atteso = MENU;
+      resto = "";
+    } else {
+      const [mostrato, dopo] = eco(azione, resto);
+      resto = dopo;
+      atteso += mostrato + risposta;
+    }
+    await attendi(scheda, atteso, passo);
+    const [stato, fuoco] = await scheda.evaluate(() => [document.body.dataset.stato, document.activeElement.id]);
+    const ultimo = n === s.passi.length - 1 || s.passi[n + 1][0][0] === "ricomincia";
+    if ((stato === "finito") !== ultimo) {
+      throw new Error(`${passo}: the page is ${stato}`);
+    }
+    if (fuoco !== (ultimo ? "ricomincia" : "riga")) {
+      throw new Error(`${passo}: the keyboard's focus is on "${fuoco}"`);
+    }
+    // The picture shows an answer and the prompt after it.
+    if (foto && n === 1) {
+      await scheda.screenshot({ path: foto, fullPage: true });
+    }
+  }
+  // What is copied of the transcript is what it shows, but for a line end
+  // at the very end, which a browser leaves out of a selection.
+  const [copiato, mostrato] = await scheda.evaluate(() => {
+    const trascrizione = document.getElementById("trascrizione");
+    getSelection().selectAllChildren(trascrizione);
+    const testo = getSelection().toString();
+    getSelection().removeAllRanges();
+    return [testo, trascrizione.textContent];
+  });
+  if (copiato !== mostrato && copiato + "\n" !== mostrato) {
+    throw new Error(`${dove}: what is copied is not what is shown; ${differenza(mostrato, copiato)}`);
+  }
+  const detto = await scheda.$eval("#stato", (e) => e.textContent);
+  const voluto = `Il programma è terminato con stato di uscita ${s.uscita}.`;
+  if (detto !== voluto) {
+    throw new Error(`${dove}: at the end the page says ${JSON.stringify(detto)}, not ${JSON.stringify(voluto)}`);
+  }
+}
+
+// What the page must be to anyone: Italian, its transcript a live log, its
+// input labelled, and no wider than a phone's screen (or a window at 200 %).
+async function forma(scheda, url, dove) {
+  await scheda.setViewport({ width: 320, height: 640 });
+  await scheda.goto(url);
+  await attendi(scheda, MENU, `${dove}, on a narrow screen`);
+  await fai(scheda, ["riga", "2"]);
+  await fai(scheda, ["riga", "1".repeat(200)]);
+  const fatti = await scheda.evaluate(() => ({
+    lingua: document.documentElement.lang,
+    ruolo: document.getElementById("trascrizione").getAttribute("role"),
+    etichetta: document.querySelector("label[for=riga]")?.textContent ?? "",
+    larghezza: document.documentElement.scrollWidth,
+  }));
+  await scheda.setViewport({ width: 760, height: 640 });
+  if (fatti.lingua !== "it" || fatti.ruolo !== "log" || fatti.etichetta === "") {
+    throw new Error(`${dove}: lang ${fatti.lingua}, transcript role ${fatti.ruolo}, input label "${fatti.etichetta}"`);
+  }
+  if (fatti.larghezza > 320) {
+    throw new Error(`${dove}: the page is ${fatti.larghezza} px wide on a screen of 320`);
+  }
+}
+
+async function colori(scheda, url, dove) {
+  const fondo = async (schema) => {
+    await scheda.emulateMediaFeatures([{ name: "prefers-color-scheme", value: schema }]);
+    await scheda.goto(url);
+    return scheda.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  };
+  const chiaro = await fondo("light");
+  const scuro = await fondo("dark");
+  await scheda.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
+  if (chiaro === scuro) {
+    throw new Error(`${dove}: the page looks the same in light and dark (${chiaro})`);
+  }
+}
+
+const radice = process.getuid?.() === 0;
+const BROWSER = [
+  {
+    nome: "Chromium",
+    opzioni: () => ({
+      executablePath: "/usr/bin/chromium",
+      headless: true,
+      userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-")),
+      args: [
+        ...(radice ? ["--no-sandbox"] : []),
+        "--headless",
+        "--disable-gpu",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+      ],
+    }),
+    colori: true,
+  },
+  {
+    nome: "Firefox ESR",
+    opzioni: () => ({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }),
+    colori: false,
+  },
+];
+
+async function browser(b, servente) {
+  const inizio = Date.now();
+  const opzioni = b.opzioni();
+  const istanza = await puppeteer.launch(opzioni);
+  let sessioniFatte = 0;
+  try {
+    const scheda = await istanza.newPage();
+    await scheda.setViewport({ width: 760, height: 640 });
+    const richieste = [];
+    const voci = [];
+    scheda.on("request", (r) => richieste.push(r.url()));
+    scheda.on("console", (m) => {
+      if (m.type() === "error" || m.type() === "warn") {
+        voci.push(m.text());
+      }
+    });
+    scheda.on("pageerror", (e) => voci.push(String(e)));
+    const indirizzi = [
+      ["file://", pathToFileURL(path.resolve(pagina)).href],
+      ["http", servente.url],
+    ];
+    for (const [via, url] of indirizzi) {
+      const dove = `${b.nome}, ${via}`;
+      richieste.length = 0;
+      for (const s of sessioni) {
+        try {
+          const ritratto = b.nome === "Chromium" && via === "file://" && s === SESSIONI[0] ? foto : null;
+          await sessione(scheda, url, s, `${dove}, ${s.nome}`, ritratto);
+          sessioniFatte++;
+        } catch (e) {
+          guasti.push(e.message);
+        }
+      }
+      if (!breve) {
+        await forma(scheda, url, dove).catch((e) => guasti.push(e.message));
+        if (b.colori) {
+          await colori(scheda, url, dove).catch((e) => guasti.push(e.message));
+        }
+      }
+      const altre = richieste.filter((r) => r !== url && !r.startsWith("data:"));
+      if (altre.length > 0) {
+        guasti.push(`${dove}: the page asked for ${[...new Set(altre)].join(", ")}`);
+      }
+    }
+    for (const v of new Set(voci)) {
+      guasti.push(`${b.nome}: the page's console says: ${v}`);
+    }
+  } finally {
+    await istanza.close();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  }
+  console.log(`pagina.js: ${b.nome}: ${sessioniFatte} sessions passed in ${((Date.now() - inizio) / 1000).toFixed(1)} s`);
+}
+
+async function principale() {
+  if (programma) {
+    controllaTabelle();
+  }
+  const servente = await Servente(pagina);
+  try {
+    for (const b of BROWSER) {
+      await browser(b, servente).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
+    }
+  } finally {
+    await servente.chiudi();
+  }
+  const estranee = servente.richieste.filter((r) => r !== servente.percorso);
+  if (estranee.length > 0) {
+    guasti.push(`http: the server was asked for ${[...new Set(estranee)].join(", ")}`);
+  }
+  for (const g of guasti) {
+    console.error(`pagina.js: ${g}`);
+  }
+  process.exit(guasti.length > 0 ? 1 : 0);
+}
+
+principale();
