@@ -347,7 +347,7 @@ public:
 
     ~Tubo()
     {
-        Chiudi();
+        ChiudiIngresso();
         if (leggi_ >= 0) {
             close(leggi_);
         }
@@ -357,12 +357,13 @@ public:
         }
     }
 
-    bool Scrivi(const std::string& pezzo) const
+    bool Manda(const std::string& pezzo) const
     {
         return write(scrivi_, pezzo.data(), pezzo.size()) == static_cast<ssize_t>(pezzo.size());
     }
 
-    void Chiudi()
+    // Closes the program's standard input, as the end of what it is sent.
+    void ChiudiIngresso()
     {
         if (scrivi_ >= 0) {
             close(scrivi_);
@@ -370,8 +371,26 @@ public:
         }
     }
 
-    // Reads the output until it ends with `fine`, for at most ten seconds.
-    bool Attendi(const std::string& fine) { return AttendiFine(leggi_, fine, visto, false); }
+    // Reads the output until all that came is all that was awaited so far,
+    // `altro` after the rest, for at most ten seconds; false at the first
+    // byte that differs, or when too little came.
+    bool Attendi(const std::string& altro)
+    {
+        atteso += altro;
+        return AttendiTutto(leggi_, atteso, visto);
+    }
+
+    // Whether nothing came beyond what was awaited, taking what is at hand.
+    bool NienteAltro()
+    {
+        pollfd attesa{leggi_, POLLIN, 0};
+        char pezzo[4096];
+        ssize_t n = 0;
+        while (poll(&attesa, 1, 0) == 1 && (n = read(leggi_, pezzo, sizeof pezzo)) > 0) {
+            visto.append(pezzo, static_cast<std::size_t>(n));
+        }
+        return visto == atteso;
+    }
 
     // Reads the output to its end, at most `quanti` bytes a read, after
     // `pausa` microseconds each; gives the size of each read.
@@ -401,6 +420,7 @@ public:
     }
 
     std::string visto;
+    std::string atteso;
 
 private:
     pid_t figlio_ = -1;
@@ -431,17 +451,21 @@ TEST(Dialogo, InputWrittenInPiecesIsAnsweredAsItComes)
         {"1 0", RisultatoDecimale("1") + inizio},
     };
     Tubo tubo;
-    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << tubo.visto;
+    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << Differenza(tubo.visto, tubo.atteso);
     for (const Passo& p : passi) {
-        ASSERT_TRUE(tubo.Scrivi(p.pezzo));
+        ASSERT_TRUE(tubo.Manda(p.pezzo));
         if (p.attesa.empty()) {
             usleep(20000);
         } else {
-            ASSERT_TRUE(tubo.Attendi(Atteso(p.attesa))) << "pezzo=" << p.pezzo << " visto=" << tubo.visto;
+            ASSERT_TRUE(tubo.Attendi(Atteso(p.attesa)))
+                << "pezzo=" << p.pezzo << " " << Differenza(tubo.visto, tubo.atteso);
         }
         usleep(5000);
+        ASSERT_TRUE(tubo.NienteAltro()) << "pezzo=" << p.pezzo << " " << Differenza(tubo.visto, tubo.atteso);
     }
-    tubo.Chiudi();
+    tubo.ChiudiIngresso();
+    tubo.LeggiTutto(4096, 0);
+    EXPECT_EQ(Differenza(tubo.visto, tubo.atteso), "");
     EXPECT_EQ(tubo.Stato(), Uscita(0));
 }
 
@@ -494,18 +518,27 @@ TEST(Dialogo, ANonBlockingOutputLosesNothing)
 TEST(Dialogo, ANonBlockingInputIsWaitedOn)
 {
     // Nothing is in the pipe yet, and the parent left it non-blocking: the
-    // program shows the menu and waits, then reads what comes.
+    // program shows the menu and waits, then reads what comes, and waits
+    // again for the end of a line that comes in two pieces.
     const std::string dir = Cartella();
     Impianto impianto;
     impianto.ingressoNonBloccante = true;
     Tubo tubo("2> " + dir + "err-attende", impianto);
-    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << tubo.visto;
+    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << Differenza(tubo.visto, tubo.atteso);
     usleep(200000);
-    ASSERT_TRUE(tubo.Scrivi("1\n1"));
+    ASSERT_TRUE(tubo.Manda("1 and the rest"));
     usleep(100000);
-    ASSERT_TRUE(tubo.Scrivi("0\n0\n"));
-    tubo.Chiudi();
-    ASSERT_TRUE(tubo.Attendi(Atteso(domandaDecimale + RisultatoBinario("1010") + inizio))) << tubo.visto;
+    ASSERT_TRUE(tubo.NienteAltro()) << "the rest of the choice line awaited "
+                                    << Differenza(tubo.visto, tubo.atteso);
+    ASSERT_TRUE(tubo.Manda(" of its line\n1"));
+    ASSERT_TRUE(tubo.Attendi(Atteso(domandaDecimale))) << Differenza(tubo.visto, tubo.atteso);
+    usleep(100000);
+    ASSERT_TRUE(tubo.NienteAltro()) << Differenza(tubo.visto, tubo.atteso);
+    ASSERT_TRUE(tubo.Manda("0\n0\n"));
+    tubo.ChiudiIngresso();
+    tubo.LeggiTutto(4096, 0);
+    EXPECT_EQ(Differenza(tubo.visto, Atteso(inizio + domandaDecimale + RisultatoBinario("1010") + inizio)),
+              "");
     EXPECT_EQ(tubo.Stato(), Uscita(0));
     EXPECT_EQ(Leggi(dir + "err-attende"), "");
 }
