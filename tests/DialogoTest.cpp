@@ -102,13 +102,15 @@ int Stato(int risposta)
     return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : 128 + WTERMSIG(risposta);
 }
 
-// Runs the program on `ingresso`; `uscita` is where its standard output goes.
-Corsa Avvia(const std::string& ingresso, const std::string& uscita = "")
+// Runs the program on `ingresso`; `uscita` is where its standard output goes,
+// `ambiente` what is set for it.
+Corsa Avvia(const std::string& ingresso, const std::string& uscita = "", const std::string& ambiente = "")
 {
     const std::string dir = Cartella();
     Salva(dir + "in", ingresso);
     const std::string verso = uscita.empty() ? dir + "out" : uscita;
-    const std::string comando = limitato + Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
+    const std::string comando =
+        limitato + ambiente + Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
     Corsa corsa;
     corsa.stato = Stato(std::system(comando.c_str()));
     corsa.uscita = uscita.empty() ? Leggi(dir + "out") : "";
@@ -496,6 +498,49 @@ Lunga SessioneLunga(int richieste)
     }
     lunga.ingresso += "0\n";
     return lunga;
+}
+
+TEST(Dialogo, WhatTheSystemSaysAtTheRealDescriptorsIsMetThere)
+{
+    // The system's calls, failed on cue inside the program (Interposto.cpp):
+    // a close that fails or is cut short, writes that write less than asked,
+    // descriptors not ready, calls cut short by a signal. Each must end with
+    // its status and its message, and with every byte of the output, or
+    // exactly those that the system took.
+    if (std::getenv("TRAVASIO") != nullptr) {
+        GTEST_SKIP() << "the interposer is loaded into the native build alone, not into " << Programma();
+    }
+    const Lunga lunga = SessioneLunga(3000);
+    const std::string breve = "1\n10\n2\n101\n0\n";
+    const std::string uscitaBreve = inizio + domandaDecimale + RisultatoBinario("1010") + inizio +
+                                    domandaBinario + RisultatoDecimale("5") + inizio;
+    struct Caso {
+        std::string guasto;
+        std::string ingresso;
+        std::string uscita;
+        int stato;
+        std::string errori;
+    };
+    const Caso casi[] = {
+        {"chiusura", breve, uscitaBreve, 2, "travasio: errore di scrittura: Input/output error\n"},
+        {"chiusuraInterrotta", breve, uscitaBreve, 0, ""},
+        {"corta", lunga.ingresso, lunga.uscita, 0, ""},
+        {"cortaPoiPiena", breve, uscitaBreve.substr(0, uscitaBreve.size() / 2), 2,
+         "travasio: errore di scrittura: No space left on device\n"},
+        {"attesaScrittura", lunga.ingresso, lunga.uscita, 0, ""},
+        {"attesaLettura", lunga.ingresso, lunga.uscita, 0, ""},
+        {"interrottaScrittura", lunga.ingresso, lunga.uscita, 0, ""},
+        {"interrottaLettura", lunga.ingresso, lunga.uscita, 0, ""},
+    };
+    // A sanitized program would refuse a library loaded before its runtime.
+    const std::string ambiente = "LD_PRELOAD=" TRAVASIO_INTERPOSTO
+                                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+    for (const Caso& c : casi) {
+        const Corsa corsa = Avvia(c.ingresso, "", ambiente + "TRAVASIO_GUASTO=" + c.guasto + " ");
+        EXPECT_EQ(Differenza(corsa.uscita, c.uscita), "") << c.guasto;
+        EXPECT_EQ(corsa.stato, c.stato) << c.guasto;
+        EXPECT_EQ(corsa.errori, c.errori) << c.guasto;
+    }
 }
 
 TEST(Dialogo, ANonBlockingOutputLosesNothing)
