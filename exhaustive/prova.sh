@@ -55,6 +55,12 @@ case $modo in
   doppio) riga "summary checked 10 failures 0"; riga "summary checked 10 failures 0" ;;
   dopo) riga "summary checked 10 failures 0"; riga "more" ;;
   rumore) riga "hello"; riga "summary checked 10 failures 0" ;;
+  qemu)
+    echo "qemu: uncaught target signal 11 (Segmentation fault) - core dumped" >&2
+    exit 139 ;;
+  node)
+    echo "(node:77) ExperimentalWarning: WASI is an experimental feature and might change at any time" >&2
+    riga "summary checked 10 failures 0" ;;
   storto) riga "summary checked 10 mismatches 0" ;;
   ritorno) printf 'summary checked 10 failures 0\r\r\n' ;;
 esac
@@ -131,6 +137,10 @@ MODI="1:dopo" caso "a line after the summary" 1 -- "$c" ::: \
   "build/travasio: decimale: piece 1: its summary is not its last line"
 MODI="1:rumore" caso "a line that is no summary" 1 -- "$c" ::: \
   "build/travasio: decimale: piece 1: it says what its summary does not: 'hello', status 0"
+MODI="2:qemu" caso "a checker that died under qemu" 1 --campione -- "$c" ::: \
+  "build/travasio: decimale: piece 2: no summary, status 139" "qemu: uncaught target signal 11"
+MODI="bordi:node 0:node 5:node" caso "node's warning beside a summary that passes" 0 -- "$c" ::: \
+  "build/travasio: decimale: 120 checked, 0 of 12 pieces failed" --no "ExperimentalWarning"
 MODI="1:storto" caso "a summary of another form" 1 -- "$c" ::: \
   "build/travasio: decimale: piece 1: its summary is not its last line, or cannot be read"
 MODI="1:ritorno" caso "a CR that is no line end's" 1 -- "$c" ::: \
