@@ -187,6 +187,50 @@ bool Raccogli(int descrittore, std::string& dove)
     return letti < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
+// Writes the next requests, at most `voluto` bytes, to the program's input,
+// and closes it after the last or once the program is gone.
+void Manda(int& verso, Richieste& richieste, std::size_t voluto)
+{
+    richieste.Prepara(voluto);
+    if (richieste.Pronti() == 0) {
+        close(verso);
+        verso = -1;
+        return;
+    }
+    const long scritti = write(verso, richieste.Dati(), std::min(voluto, richieste.Pronti()));
+    if (scritti > 0) {
+        richieste.Dati(static_cast<std::size_t>(scritti));
+    } else if (errno != EAGAIN && errno != EINTR) {
+        // The program is gone: what it wrote says where it stopped.
+        close(verso);
+        verso = -1;
+    }
+}
+
+// The verdict on a program that ended with `risposta` after its output did,
+// having written `detto` on standard error.
+int Giudica(Verifica& verifica, int risposta, const std::string& detto)
+{
+    if (verifica.ricevuti == 0 && !detto.empty()) {
+        (void)std::fwrite(detto.data(), 1, detto.size(), stderr);
+        (void)std::printf("the program wrote nothing but on standard error, and %s\n",
+                          ComeFinito(risposta).c_str());
+        return 1;
+    }
+    if (verifica.ricevuti == 0) {
+        return Riassumi(0, "the program wrote nothing, and " + ComeFinito(risposta));
+    }
+    verifica.Fine();
+    if (!detto.empty()) {
+        return Riassumi(verifica.verificati, "the program wrote on standard error " + Visibile(detto));
+    }
+    if (!WIFEXITED(risposta) || WEXITSTATUS(risposta) != 0) {
+        return Riassumi(verifica.verificati,
+                        "every answer came right, but the program " + ComeFinito(risposta));
+    }
+    return Riassumi(verifica.verificati, "");
+}
+
 int Cammina(const Dominio& dominio, const std::vector<std::string>& programma, int attesa)
 {
     int verso = -1;
@@ -221,21 +265,7 @@ int Cammina(const Dominio& dominio, const std::vector<std::string>& programma, i
             break;
         }
         if (verso >= 0 && (attese[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            const std::size_t voluto = misure[giro++ % (sizeof misure / sizeof misure[0])];
-            richieste.Prepara(voluto);
-            if (richieste.Pronti() == 0) {
-                close(verso);
-                verso = -1;
-            } else {
-                const long scritti = write(verso, richieste.Dati(), std::min(voluto, richieste.Pronti()));
-                if (scritti > 0) {
-                    richieste.Dati(static_cast<std::size_t>(scritti));
-                } else if (errno != EAGAIN && errno != EINTR) {
-                    // The program is gone: what it wrote says where it stopped.
-                    close(verso);
-                    verso = -1;
-                }
-            }
+            Manda(verso, richieste, misure[giro++ % (sizeof misure / sizeof misure[0])]);
         }
         if (errori >= 0 && (attese[1].revents & (POLLIN | POLLERR | POLLHUP)) != 0 &&
             !Raccogli(errori, detto)) {
@@ -277,24 +307,7 @@ int Cammina(const Dominio& dominio, const std::vector<std::string>& programma, i
     if (!guasto.empty()) {
         return Riassumi(verifica.verificati, guasto);
     }
-    if (verifica.ricevuti == 0 && !detto.empty()) {
-        (void)std::fwrite(detto.data(), 1, detto.size(), stderr);
-        (void)std::printf("the program wrote nothing but on standard error, and %s\n",
-                          ComeFinito(risposta).c_str());
-        return 1;
-    }
-    if (verifica.ricevuti == 0) {
-        return Riassumi(0, "the program wrote nothing, and " + ComeFinito(risposta));
-    }
-    verifica.Fine();
-    if (!detto.empty()) {
-        return Riassumi(verifica.verificati, "the program wrote on standard error " + Visibile(detto));
-    }
-    if (!WIFEXITED(risposta) || WEXITSTATUS(risposta) != 0) {
-        return Riassumi(verifica.verificati,
-                        "every answer came right, but the program " + ComeFinito(risposta));
-    }
-    return Riassumi(verifica.verificati, "");
+    return Giudica(verifica, risposta, detto);
 }
 
 } // namespace
