@@ -14,6 +14,9 @@
 // A call made again after EAGAIN with no poll that waits on its descriptor
 // between is told on standard error: the program spun instead of waiting.
 
+// The fortified headers define read and poll inline, in the way of these.
+#undef _FORTIFY_SOURCE
+
 #include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
