@@ -72,38 +72,43 @@ corri() {
 # nothing when it passed, else to why it failed, in one line, and `contati`
 # to the inputs its summary says it checked.
 giudica() {
-  local esito=$1 stato sommari ultima fallita guasti causa altre
-  stato=$(cat "$esito.stato" 2>/dev/null || echo unknown)
+  local esito=$1 stato=unknown riga ultima= sommari=0 sommario= fallita guasti=0 causa= altre=
+  local righe=()
+  [ -f "$esito.stato" ] && read -r stato < "$esito.stato"
+  mapfile -t righe < "$esito.out"
+  for riga in "${righe[@]}"; do
+    case $riga in
+      summary*) sommari=$((sommari + 1)); sommario=$riga ;;
+      "failure: "*) guasti=$((guasti + 1)); [ -n "$causa" ] || causa=${riga#failure: } ;;
+      *) [ -n "$altre" ] || altre=$riga ;;
+    esac
+  done
+  [ ${#righe[@]} = 0 ] || ultima=${righe[-1]}
   contati=0
   verdetto=
-  sommari=$(grep -c '^summary' "$esito.out")
-  ultima=$(tail -n 1 "$esito.out")
-  if [ "$sommari" = 0 ]; then
+  if [ $sommari = 0 ]; then
     verdetto="no summary, status $stato${ultima:+, its last line '$ultima'}"
     return
   fi
-  if [ "$sommari" != 1 ]; then
+  if [ $sommari != 1 ]; then
     verdetto="$sommari summaries, status $stato"
     return
   fi
   if ! [[ $ultima =~ ^summary\ checked\ ([0-9]+)\ failures\ ([01])$ ]]; then
-    verdetto="its summary is not its last line, or cannot be read ('$(grep '^summary' "$esito.out")'), status $stato"
+    verdetto="its summary is not its last line, or cannot be read ('$sommario'), status $stato"
     return
   fi
   contati=${BASH_REMATCH[1]}
   fallita=${BASH_REMATCH[2]}
-  guasti=$(grep -c '^failure: ' "$esito.out")
-  causa=$(grep -m 1 '^failure: ' "$esito.out" | sed 's/^failure: //')
-  altre=$(grep -v -m 1 -e '^failure: ' -e '^summary' "$esito.out")
   if [ -n "$altre" ]; then
     verdetto="it says what its summary does not: '$altre', status $stato"
-  elif [ "$fallita" = 1 ] && [ "$guasti" != 1 ]; then
+  elif [ "$fallita" = 1 ] && [ $guasti != 1 ]; then
     verdetto="its summary says it failed, but $guasti lines say why, status $stato"
   elif [ "$fallita" = 1 ] && [ "$stato" = 0 ]; then
     verdetto="status 0, though its summary says it failed: $causa"
   elif [ "$fallita" = 1 ]; then
     verdetto="$causa"
-  elif [ "$guasti" != 0 ]; then
+  elif [ $guasti != 0 ]; then
     verdetto="its summary says no failure, though it says: $causa"
   elif [ "$stato" != 0 ]; then
     verdetto="status $stato, though its summary says no failure"
