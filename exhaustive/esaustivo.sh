@@ -72,7 +72,7 @@ corri() {
 # nothing when it passed, else to why it failed, in one line, and `contati`
 # to the inputs its summary says it checked.
 giudica() {
-  local esito=$1 stato=unknown riga ultima= sommari=0 sommario= fallita guasti=0 causa= altre=
+  local esito=$1 stato=unknown riga ultima='' sommari=0 sommario='' fallita guasti=0 causa='' altre=''
   local righe=()
   [ -f "$esito.stato" ] && read -r stato < "$esito.stato"
   mapfile -t righe < "$esito.out"

@@ -13,7 +13,7 @@
 set -uo pipefail
 condotti=("$@")
 [ $# = 2 ] && condotti=("$(realpath "$1")" "$(realpath "$2")")
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 2
 prova=$(mktemp -d)
 trap 'rm -rf "$prova"' EXIT
 
