@@ -4,17 +4,23 @@
 // compared, byte for byte, with the plain reference. So the system's reads
 // and writes, `main` and `Menu` are walked too, on the program that ships.
 //
-//   condotto [--crlf] --ogni N --seme S --programma 'COMMAND ...' decimale|binario PIECE PIECES
+//   condotto [--crlf] [--attesa SECONDS] --ogni N --seme S --programma 'COMMAND ...'
+//            decimale|binario PIECE PIECES
 //
 // Of each run of N inputs one is taken, a different one in each run and with
 // each S. The requests are written in pieces whose sizes go round a list, so
 // that the program's reads end at every place of a request. --crlf is for a
 // Windows build: CR LF ends every line, in and out.
 //
-// Prints `checked N mismatches 0`; at the first mismatch, the input, the
-// expected and the actual answer, then `checked N mismatches 1`. A program
-// that writes nothing at all is told without that summary, so that a wine
-// that failed to start is run again.
+// The session passes when every answer came right, nothing else came, the
+// program wrote nothing on standard error and ended with status 0. A program
+// that neither reads nor writes for SECONDS (30 unless told), or does not end
+// as long after its output did, is killed and named.
+//
+// Ends with the summary of Riferimento.h: `summary checked N failures 0`, or,
+// after one line that names what went wrong, `failures 1`. A program that
+// writes nothing at all but on standard error is told without that summary,
+// its errors passed on, so that a wine that failed to start is run again.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -44,16 +50,29 @@ namespace {
     std::exit(2);
 }
 
-// Starts `parole` on two pipes; gives the child, the end to write its input
-// and the end to read its output, both non-blocking.
-pid_t Avvia(const std::vector<std::string>& parole, int& verso, int& ritorno)
+pid_t figlio = -1;
+
+// Ends the program under walk, if it still runs.
+void Uccidi()
+{
+    if (figlio > 0) {
+        (void)kill(figlio, SIGKILL);
+        (void)waitpid(figlio, nullptr, 0);
+        figlio = -1;
+    }
+}
+
+// Starts `parole` on three pipes; gives the end to write its input, and the
+// ends to read its output and its errors, all non-blocking.
+void Avvia(const std::vector<std::string>& parole, int& verso, int& ritorno, int& errori)
 {
     int dentro[2];
     int fuori[2];
-    if (pipe2(dentro, O_CLOEXEC) != 0 || pipe2(fuori, O_CLOEXEC) != 0) {
+    int storto[2];
+    if (pipe2(dentro, O_CLOEXEC) != 0 || pipe2(fuori, O_CLOEXEC) != 0 || pipe2(storto, O_CLOEXEC) != 0) {
         Muori("pipe");
     }
-    const pid_t figlio = fork();
+    figlio = fork();
     if (figlio < 0) {
         Muori("fork");
     }
@@ -62,6 +81,7 @@ pid_t Avvia(const std::vector<std::string>& parole, int& verso, int& ritorno)
         (void)std::signal(SIGPIPE, SIG_DFL);
         dup2(dentro[0], 0);
         dup2(fuori[1], 1);
+        dup2(storto[1], 2);
         std::vector<char*> argv;
         argv.reserve(parole.size() + 1);
         std::transform(parole.begin(), parole.end(), std::back_inserter(argv),
@@ -73,11 +93,13 @@ pid_t Avvia(const std::vector<std::string>& parole, int& verso, int& ritorno)
     }
     close(dentro[0]);
     close(fuori[1]);
+    close(storto[1]);
     verso = dentro[1];
     ritorno = fuori[0];
+    errori = storto[0];
     (void)fcntl(verso, F_SETFL, O_NONBLOCK);
     (void)fcntl(ritorno, F_SETFL, O_NONBLOCK);
-    return figlio;
+    (void)fcntl(errori, F_SETFL, O_NONBLOCK);
 }
 
 // The requests of the walk, made as they are written: a choice, a line end,
@@ -124,81 +146,168 @@ private:
     bool finite_ = false;
 };
 
-int StatoDi(int risposta)
+std::string ComeFinito(int risposta)
 {
-    return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : 128 + WTERMSIG(risposta);
+    if (WIFSIGNALED(risposta)) {
+        return "was ended by signal " + std::to_string(WTERMSIG(risposta)) + " (status " +
+               std::to_string(128 + WTERMSIG(risposta)) + ")";
+    }
+    return "ended with status " + std::to_string(WEXITSTATUS(risposta));
 }
 
-int Cammina(const Dominio& dominio, const std::vector<std::string>& programma)
+// Waits for the program's end at most `attesa` seconds; kills it after.
+bool AttendiFine(int& risposta, int attesa)
+{
+    for (long volte = 0; volte < attesa * 1000L; ++volte) {
+        const pid_t visto = waitpid(figlio, &risposta, WNOHANG);
+        if (visto == figlio) {
+            figlio = -1;
+            return true;
+        }
+        if (visto < 0 && errno != EINTR) {
+            Muori("waitpid");
+        }
+        usleep(1000);
+    }
+    Uccidi();
+    return false;
+}
+
+// Reads what is at hand on `descrittore` onto `dove`, keeping at most 4000
+// bytes; false at its end.
+bool Raccogli(int descrittore, std::string& dove)
+{
+    char pezzo[4096];
+    const long letti = read(descrittore, pezzo, sizeof pezzo);
+    if (letti > 0) {
+        const std::size_t resto = 4000 - std::min(dove.size(), std::size_t{4000});
+        dove.append(pezzo, std::min(static_cast<std::size_t>(letti), resto));
+        return true;
+    }
+    return letti < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+// Writes the next requests, at most `voluto` bytes, to the program's input,
+// and closes it after the last or once the program is gone.
+void Manda(int& verso, Richieste& richieste, std::size_t voluto)
+{
+    richieste.Prepara(voluto);
+    if (richieste.Pronti() == 0) {
+        close(verso);
+        verso = -1;
+        return;
+    }
+    const long scritti = write(verso, richieste.Dati(), std::min(voluto, richieste.Pronti()));
+    if (scritti > 0) {
+        richieste.Dati(static_cast<std::size_t>(scritti));
+    } else if (errno != EAGAIN && errno != EINTR) {
+        // The program is gone: what it wrote says where it stopped.
+        close(verso);
+        verso = -1;
+    }
+}
+
+// The verdict on a program that ended with `risposta` after its output did,
+// having written `detto` on standard error.
+int Giudica(Verifica& verifica, int risposta, const std::string& detto)
+{
+    if (verifica.ricevuti == 0 && !detto.empty()) {
+        (void)std::fwrite(detto.data(), 1, detto.size(), stderr);
+        (void)std::printf("the program wrote nothing but on standard error, and %s\n",
+                          ComeFinito(risposta).c_str());
+        return 1;
+    }
+    if (verifica.ricevuti == 0) {
+        return Riassumi(0, "the program wrote nothing, and " + ComeFinito(risposta));
+    }
+    verifica.Fine();
+    if (!detto.empty()) {
+        return Riassumi(verifica.verificati, "the program wrote on standard error " + Visibile(detto));
+    }
+    if (!WIFEXITED(risposta) || WEXITSTATUS(risposta) != 0) {
+        return Riassumi(verifica.verificati,
+                        "every answer came right, but the program " + ComeFinito(risposta));
+    }
+    return Riassumi(verifica.verificati, "");
+}
+
+int Cammina(const Dominio& dominio, const std::vector<std::string>& programma, int attesa)
 {
     int verso = -1;
     int ritorno = -1;
-    const pid_t figlio = Avvia(programma, verso, ritorno);
+    int errori = -1;
+    Avvia(programma, verso, ritorno, errori);
     Richieste richieste(dominio);
-    Verifica verifica(dominio, true, Locale(inizio));
+    Verifica verifica(dominio, true, Locale(inizio), Uccidi);
     // Small and large, odd and even, so that the program's reads of a pipe
     // end at every place of a request.
     static constexpr std::size_t misure[] = {4096, 1,     65536, 7,     61440, 13,   512,
                                              2,    32768, 31,    65535, 3,     9001, 20};
     std::size_t giro = 0;
     std::vector<char> pezzo(std::size_t{1} << 16);
-    for (;;) {
-        pollfd attese[2] = {{ritorno, POLLIN, 0}, {verso, POLLOUT, 0}};
-        if (poll(attese, verso >= 0 ? 2 : 1, -1) < 0) {
+    std::string detto;
+    std::string guasto;
+    // Until the output ends: a process that the program leaves behind (wine's
+    // own) may hold its standard error open long after.
+    while (ritorno >= 0) {
+        pollfd attese[3] = {{ritorno, POLLIN, 0}, {errori, POLLIN, 0}, {verso, POLLOUT, 0}};
+        const int pronti = poll(attese, 3, attesa * 1000);
+        if (pronti < 0) {
             if (errno == EINTR) {
                 continue;
             }
             Muori("poll");
         }
-        if (verso >= 0 && (attese[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            const std::size_t voluto = misure[giro++ % (sizeof misure / sizeof misure[0])];
-            richieste.Prepara(voluto);
-            if (richieste.Pronti() == 0) {
-                close(verso);
-                verso = -1;
-            } else {
-                const long scritti = write(verso, richieste.Dati(), std::min(voluto, richieste.Pronti()));
-                if (scritti > 0) {
-                    richieste.Dati(static_cast<std::size_t>(scritti));
-                } else if (errno != EAGAIN && errno != EINTR) {
-                    // The program is gone: what it wrote says where it stopped.
-                    close(verso);
-                    verso = -1;
-                }
-            }
+        if (pronti == 0) {
+            Uccidi();
+            guasto = "the program neither read nor wrote for " + std::to_string(attesa) + " s, after " +
+                     std::to_string(verifica.verificati) + " answers that came right, and was killed";
+            break;
         }
-        if ((attese[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+        if (verso >= 0 && (attese[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            Manda(verso, richieste, misure[giro++ % (sizeof misure / sizeof misure[0])]);
+        }
+        if (errori >= 0 && (attese[1].revents & (POLLIN | POLLERR | POLLHUP)) != 0 &&
+            !Raccogli(errori, detto)) {
+            close(errori);
+            errori = -1;
+        }
+        if (ritorno >= 0 && (attese[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
             const long letti = read(ritorno, pezzo.data(), pezzo.size());
-            if (letti == 0) {
-                break;
-            }
             if (letti > 0) {
-                verifica.Prendi(pezzo.data(), static_cast<std::size_t>(letti));
+                verifica.Confronta(pezzo.data(), static_cast<std::size_t>(letti));
+            } else if (letti == 0) {
+                close(ritorno);
+                ritorno = -1;
             } else if (errno != EAGAIN && errno != EINTR) {
                 Muori("read");
             }
         }
     }
-    if (verso >= 0) {
-        close(verso);
-    }
-    close(ritorno);
-    int risposta = 0;
-    while (waitpid(figlio, &risposta, 0) < 0) {
-        if (errno != EINTR) {
-            Muori("waitpid");
+    for (const int descrittore : {verso, ritorno}) {
+        if (descrittore >= 0) {
+            close(descrittore);
         }
     }
-    const int stato = StatoDi(risposta);
-    if (verifica.ricevuti == 0) {
-        (void)std::printf("the program wrote nothing, status %d\n", stato);
-        return 1;
+    int risposta = 0;
+    if (guasto.empty() && !AttendiFine(risposta, attesa)) {
+        guasto = "the program closed its output but had not ended " + std::to_string(attesa) +
+                 " s later, and was killed";
     }
-    if (stato != 0) {
-        (void)std::printf("the program ended with status %d\n", stato);
+    // What the program wrote on standard error before it ended is at hand.
+    while (errori >= 0 && Raccogli(errori, detto)) {
+        pollfd ancora{errori, POLLIN, 0};
+        if (poll(&ancora, 1, 0) != 1) {
+            break;
+        }
     }
-    verifica.Fine();
-    return stato == 0 ? 0 : 1;
+    if (errori >= 0) {
+        close(errori);
+    }
+    if (!guasto.empty()) {
+        return Riassumi(verifica.verificati, guasto);
+    }
+    return Giudica(verifica, risposta, detto);
 }
 
 } // namespace
@@ -209,6 +318,7 @@ int main(int argc, char** argv)
     std::vector<std::string> parole(argv + 1, argv + argc);
     std::uint64_t ogni = 16;
     std::uint64_t seme = 0;
+    int attesa = 30;
     std::vector<std::string> programma;
     std::size_t k = 0;
     for (; k + 1 < parole.size() && parole[k].rfind("--", 0) == 0; ++k) {
@@ -216,6 +326,8 @@ int main(int argc, char** argv)
             aCapo = "\r\n";
         } else if (parole[k] == "--ogni") {
             ogni = std::strtoull(parole[++k].c_str(), nullptr, 10);
+        } else if (parole[k] == "--attesa") {
+            attesa = static_cast<int>(std::strtol(parole[++k].c_str(), nullptr, 10));
         } else if (parole[k] == "--seme") {
             seme = std::strtoull(parole[++k].c_str(), nullptr, 10);
         } else if (parole[k] == "--programma") {
@@ -227,7 +339,7 @@ int main(int argc, char** argv)
         }
     }
     parole.erase(parole.begin(), parole.begin() + static_cast<long>(k));
-    if (parole.size() == 3 && (parole[0] == "decimale" || parole[0] == "binario") && ogni > 0 &&
+    if (parole.size() == 3 && (parole[0] == "decimale" || parole[0] == "binario") && ogni > 0 && attesa > 0 &&
         !programma.empty()) {
         const std::uint64_t pezzo = std::strtoull(parole[1].c_str(), nullptr, 10);
         const std::uint64_t pezzi = std::strtoull(parole[2].c_str(), nullptr, 10);
@@ -236,11 +348,12 @@ int main(int argc, char** argv)
                 Pezzo(parole[0] == "decimale" ? Conversione::decimale : Conversione::binario, pezzo, pezzi);
             dominio.ogni = ogni;
             dominio.seme = seme;
-            return Cammina(dominio, programma);
+            return Cammina(dominio, programma, attesa);
         }
     }
-    (void)std::fputs("usage: condotto [--crlf] --ogni N --seme S --programma 'COMMAND ...' "
-                     "decimale|binario PIECE PIECES\n",
-                     stderr);
+    (void)std::fputs(
+        "usage: condotto [--crlf] [--attesa SECONDS] --ogni N --seme S --programma 'COMMAND ...' "
+        "decimale|binario PIECE PIECES\n",
+        stderr);
     return 2;
 }

@@ -10,8 +10,9 @@
 // digits, and of the rest of each domain one input in 64, a different one in
 // each run of 64. `bordi` runs a few inputs just outside the domains.
 //
-// Prints `checked N mismatches 0`; at the first mismatch, the input, the
-// expected and the actual answer, then `checked N mismatches 1`, and exits 1.
+// Ends with the summary of Riferimento.h: `summary checked N failures 0`, or,
+// after one line that names what went wrong (the first mismatch's input, the
+// expected and the actual answer), `failures 1`, and exits 1.
 
 #include <algorithm>
 #include <cstddef>
@@ -25,7 +26,7 @@
 #include "BinarioDecimale.h"
 #include "Console.h"
 #include "DecimaleBinario.h"
-#include "Flussi.h"
+#include "Memoria.h"
 #include "Riferimento.h"
 #include "Testi.h"
 
@@ -35,9 +36,9 @@ namespace {
 // sizes go round a list, so that the console's refills end at every place of
 // a number or a word, and its buffer's end is met both full and not; every
 // answer goes to the check as it is written.
-class Richieste {
+class CanaleDelGiro {
 public:
-    Richieste(const Dominio& dominio, Verifica& verifica)
+    CanaleDelGiro(const Dominio& dominio, Verifica& verifica)
         : dominio_(dominio), verifica_(verifica), prossimo_(dominio.Prossimo(dominio.primo))
     {
         testo_.resize(2 * grande);
@@ -56,9 +57,9 @@ private:
         return misure[giro_++ % (sizeof misure / sizeof misure[0])];
     }
 
-    static long Prendi(void* proprio, char* dove, std::size_t quanti, int&)
+    static long DaiIngresso(void* proprio, char* dove, std::size_t quanti, int&)
     {
-        auto& r = *static_cast<Richieste*>(proprio);
+        auto& r = *static_cast<CanaleDelGiro*>(proprio);
         // What was cut off the last piece comes first.
         const std::size_t resto = r.pieno_ - r.dato_;
         std::memmove(r.testo_.data(), r.testo_.data() + r.dato_, resto);
@@ -75,16 +76,16 @@ private:
         return static_cast<long>(r.dato_);
     }
 
-    static bool Manda(void* proprio, const char* testo, std::size_t quanti, int&)
+    static bool RiceviUscita(void* proprio, const char* testo, std::size_t quanti, int&)
     {
-        static_cast<Richieste*>(proprio)->verifica_.Prendi(testo, quanti);
+        static_cast<CanaleDelGiro*>(proprio)->verifica_.Confronta(testo, quanti);
         return true;
     }
 
     // Each piece is awaited, as from a pipe written slowly.
     static bool PuoAttendere(void*) { return true; }
 
-    static bool Chiudi(void*, int&) { return true; }
+    static bool ChiudiGiro(void*, int&) { return true; }
 
     Dominio dominio_;
     Verifica& verifica_;
@@ -93,7 +94,7 @@ private:
     std::size_t pieno_ = 0;
     std::size_t dato_ = 0;
     std::size_t giro_ = 0;
-    Canale canale_{this, Prendi, Manda, PuoAttendere, Chiudi};
+    Canale canale_{this, DaiIngresso, RiceviUscita, PuoAttendere, ChiudiGiro};
 };
 
 int Cammina(Conversione quale, std::uint64_t pezzo, std::uint64_t pezzi, bool campione)
@@ -109,8 +110,8 @@ int Cammina(Conversione quale, std::uint64_t pezzo, std::uint64_t pezzi, bool ca
         presi += static_cast<std::uint64_t>(dominio.Preso(n));
     }
     Verifica verifica(dominio, false, "");
-    Richieste richieste(dominio, verifica);
-    Collega(richieste.canale());
+    CanaleDelGiro giro(dominio, verifica);
+    Collega(giro.canale());
     for (std::uint64_t k = 0; k < presi && !Interrotta(); ++k) {
         if (quale == Conversione::decimale) {
             DecimaleBinario();
@@ -119,11 +120,9 @@ int Cammina(Conversione quale, std::uint64_t pezzo, std::uint64_t pezzi, bool ca
         }
     }
     const int stato = Chiudi(0);
-    if (stato != 0) {
-        (void)std::printf("the walk ended with status %d\n", stato);
-    }
     verifica.Fine();
-    return stato == 0 ? 0 : 1;
+    return Riassumi(verifica.verificati,
+                    stato == 0 ? std::string() : "the walk ended with status " + std::to_string(stato));
 }
 
 // Just outside the domains: a value below 0 or above 2^30 - 1 brings the
@@ -150,7 +149,8 @@ int Bordi()
         {Conversione::binario, "1" + std::string(30, '0') + "\n10\n",
          b + erroreLunghezza + b + RisultatoDecimale("2")},
     };
-    int sbagliati = 0;
+    std::string guasto;
+    std::uint64_t verificati = 0;
     for (const Caso& c : casi) {
         Memoria memoria(Locale(c.ingresso));
         Collega(memoria.canale());
@@ -161,12 +161,13 @@ int Bordi()
         }
         Chiudi(0);
         if (memoria.uscita != Locale(c.uscita)) {
-            (void)std::printf("outside: input '%s' gave an unexpected answer\n", c.ingresso.c_str());
-            ++sbagliati;
+            guasto = "mismatch: outside, input " + Visibile(Locale(c.ingresso)) + ", expected " +
+                     Visibile(Locale(c.uscita)) + ", got " + Visibile(memoria.uscita);
+            break;
         }
+        ++verificati;
     }
-    (void)std::printf("outside checked %zu mismatches %d\n", sizeof casi / sizeof casi[0], sbagliati);
-    return sbagliati == 0 ? 0 : 1;
+    return Riassumi(verificati, guasto);
 }
 
 } // namespace

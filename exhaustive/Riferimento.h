@@ -72,9 +72,16 @@ struct Dominio {
         return n % ogni == (giro * 37 + seme) % ogni;
     }
 
-    // The first input taken from `n` on, or one past `ultimo`.
+    // The first input taken from `n` on, or a value past `ultimo`. Outside the
+    // short words, the one taken in the run of `n` or in the next is found
+    // without trying each input between.
     std::uint64_t Prossimo(std::uint64_t n) const
     {
+        if (ogni > 1 && !Preso(n)) {
+            const std::uint64_t giro = n / ogni;
+            const std::uint64_t qui = giro * ogni + (giro * 37 + seme) % ogni;
+            n = qui > n ? qui : (giro + 1) * ogni + ((giro + 1) * 37 + seme) % ogni;
+        }
         while (n <= ultimo && !Preso(n)) {
             ++n;
         }
@@ -157,16 +164,42 @@ std::size_t Cambia(const char* testo, std::size_t quanti, char* cifre)
     return scritte;
 }
 
+// The last line of every walk's output, and the only one that its driver
+// (esaustivo.sh) reads as a verdict: `summary checked N failures 0`, or
+// `failures 1` after one line `failure: ...` that says what went wrong.
+// Prints them, and gives the exit status that goes with them.
+inline int Riassumi(std::uint64_t verificati, const std::string& guasto)
+{
+    if (!guasto.empty()) {
+        (void)std::printf("failure: %s\n", guasto.c_str());
+    }
+    (void)std::printf("summary checked %llu failures %d\n", static_cast<unsigned long long>(verificati),
+                      guasto.empty() ? 0 : 1);
+    (void)std::fflush(stdout);
+    return guasto.empty() ? 0 : 1;
+}
+
+// A text as a failure shows it, its line ends seen, at most 400 bytes.
+inline std::string Visibile(const std::string& testo)
+{
+    std::string visto = "'";
+    for (const char c : testo.substr(0, 400)) {
+        visto += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    }
+    return visto + "'";
+}
+
 // Takes the program's output as it comes and compares each answer with the
 // reference's for the next input of the walk; after the last, what the
 // program writes before it ends (`coda`). At the first answer that differs,
 // is missing or comes in excess, it names the input, the expected and the
 // actual bytes, and ends the walk: nothing after it could be counted right.
+// `primaDiUscire`, when given, is called first, to end what the walk runs.
 class Verifica {
 public:
-    Verifica(const Dominio& dominio, bool conMenu, std::string coda)
+    Verifica(const Dominio& dominio, bool conMenu, std::string coda, void (*primaDiUscire)() = nullptr)
         : dominio_(dominio), cornice_(dominio.quale, conMenu), coda_(std::move(coda)),
-          prossimo_(dominio.Prossimo(dominio.primo))
+          primaDiUscire_(primaDiUscire), prossimo_(dominio.Prossimo(dominio.primo))
     {
         Aspetta();
     }
@@ -174,62 +207,63 @@ public:
     std::uint64_t verificati = 0;
     std::uint64_t ricevuti = 0;
 
-    void Prendi(const char* testo, std::size_t quanti)
+    void Confronta(const char* testo, std::size_t quanti)
     {
         ricevuti += quanti;
         tenuti_.append(testo, quanti);
         std::size_t dove = 0;
-        while (lungo_ != 0) {
+        while (!atteso_.empty()) {
             const std::size_t resto = tenuti_.size() - dove;
-            if (std::memcmp(tenuti_.data() + dove, atteso_, std::min(resto, lungo_)) != 0) {
-                Discorda(tenuti_.substr(dove, lungo_ + 160), "");
+            const std::size_t lungo = atteso_.size();
+            if (std::memcmp(tenuti_.data() + dove, atteso_.data(), std::min(resto, lungo)) != 0) {
+                Discorda(tenuti_.substr(dove, lungo + 160), "");
             }
-            if (resto < lungo_) {
+            if (resto < lungo) {
                 break;
             }
-            dove += lungo_;
+            dove += lungo;
             ++verificati;
             Aspetta();
         }
         tenuti_.erase(0, dove);
-        if (lungo_ == 0 &&
+        if (atteso_.empty() &&
             (tenuti_.size() > coda_.size() || coda_.compare(0, tenuti_.size(), tenuti_) != 0)) {
             DiscordaCoda();
         }
     }
 
-    // At the end of the output: every answer came, and nothing more.
+    // At the end of the output: every answer came, and nothing more. Gives
+    // what went wrong only after the last answer, or nothing.
     void Fine()
     {
-        if (lungo_ != 0) {
-            Discorda(tenuti_.substr(0, lungo_ + 160), " (the output ended there)");
+        if (!atteso_.empty()) {
+            Discorda(tenuti_.substr(0, atteso_.size() + 160), " (the output ended there)");
         }
         if (tenuti_ != coda_) {
             DiscordaCoda();
         }
-        (void)std::printf("checked %llu mismatches 0\n", static_cast<unsigned long long>(verificati));
     }
 
 private:
-    // The next input taken and its answer; `lungo_` is 0 past the last.
+    // The next input taken and its answer, or none past the last.
     void Aspetta()
     {
+        atteso_.clear();
         if (prossimo_ > dominio_.ultimo) {
-            lungo_ = 0;
             return;
         }
         quanti_ = Ingresso(dominio_.quale, prossimo_, testo_);
-        char* p = std::copy(cornice_.prima.begin(), cornice_.prima.end(), atteso_);
-        p += dominio_.quale == Conversione::decimale ? Cambia<10, 2>(testo_, quanti_, p)
-                                                     : Cambia<2, 10>(testo_, quanti_, p);
-        p = std::copy(cornice_.dopo.begin(), cornice_.dopo.end(), p);
-        lungo_ = static_cast<std::size_t>(p - atteso_);
+        char cifre[40];
+        const std::size_t scritte = dominio_.quale == Conversione::decimale
+                                        ? Cambia<10, 2>(testo_, quanti_, cifre)
+                                        : Cambia<2, 10>(testo_, quanti_, cifre);
+        atteso_.append(cornice_.prima).append(cifre, scritte).append(cornice_.dopo);
         prossimo_ = dominio_.Prossimo(prossimo_ + 1);
     }
 
     [[noreturn]] void Discorda(const std::string& avuto, const char* nota)
     {
-        Riferisci("input " + std::string(testo_, quanti_) + nota, std::string(atteso_, lungo_), avuto);
+        Riferisci("input " + std::string(testo_, quanti_) + nota, atteso_, avuto);
     }
 
     [[noreturn]] void DiscordaCoda()
@@ -242,31 +276,23 @@ private:
     [[noreturn]] void Riferisci(const std::string& dove, const std::string& atteso,
                                 const std::string& avuto) const
     {
-        (void)std::printf("mismatch: %s, expected %s, got %s\n", dove.c_str(), Visibile(atteso).c_str(),
-                          Visibile(avuto).c_str());
-        (void)std::printf("checked %llu mismatches 1\n", static_cast<unsigned long long>(verificati));
-        (void)std::fflush(stdout);
-        std::_Exit(1);
-    }
-
-    static std::string Visibile(const std::string& testo)
-    {
-        std::string visto = "'";
-        for (const char c : testo.substr(0, 400)) {
-            visto += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+        if (primaDiUscire_ != nullptr) {
+            primaDiUscire_();
         }
-        return visto + "'";
+        std::_Exit(Riassumi(verificati, "mismatch: " + dove + ", expected " + Visibile(atteso) + ", got " +
+                                            Visibile(avuto)));
     }
 
     Dominio dominio_;
     Cornice cornice_;
     std::string coda_;
+    void (*primaDiUscire_)();
     std::uint64_t prossimo_;
     std::string tenuti_;
     char testo_[40] = {};
     std::size_t quanti_ = 0;
-    char atteso_[400] = {};
-    std::size_t lungo_ = 0;
+    // The answer awaited, its capacity kept from one input to the next.
+    std::string atteso_;
 };
 
 #endif

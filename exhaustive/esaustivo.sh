@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Walks both conversions' domains with one checker, cut in one piece a core,
 # and tells, for each conversion, how many inputs were checked and the time;
-# where a piece stopped at a mismatch, the lowest such input is named, with
-# what was expected and what came.
+# each piece that failed is named with the reason, the lowest first, and a
+# mismatch with its input, what was expected and what came.
 #
 #   esaustivo.sh NAME [--wine] [--campione] [--senza-bordi] -- CHECKER-COMMAND...
 #
@@ -10,9 +10,17 @@
 # [campione], and once as CHECKER-COMMAND bordi unless --senza-bordi.
 # PIECES is the number of cores, or PEZZI where that is set.
 #
-# Under wine about one start in 800 fails inside wine itself: no summary line
-# from the checker, and wine's message on standard error. Such a piece alone
-# is run once more; a piece that reported a mismatch never is.
+# A run passes when its output, a CR before each line end or not, is nothing
+# but its summary (`summary checked N failures 0`, N above 0) and its status
+# is 0; a failing one says `failure: ...` once before `failures 1`, and exits
+# with a status that is not 0. Anything else fails it and is said: no
+# summary, two, one that is not the last line, a status that disagrees with
+# it, a failure without its reason or a reason without its failure. A walk
+# fails when any run does, when it has no piece, or checked no input.
+#
+# Under wine about one start in 800 fails inside wine itself: no summary
+# from the checker, and wine's message on standard error. Such a run alone
+# is run once more; a run that gave its summary never is.
 set -uo pipefail
 
 nome=$1
@@ -26,68 +34,131 @@ while [ $# -gt 0 ]; do
     --campione) campione=(campione) ;;
     --senza-bordi) bordi=0 ;;
     --) shift; break ;;
+    *) echo "$nome: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 controllo=("$@")
 pezzi=${PEZZI:-$(nproc 2>/dev/null || echo 2)}
+if [ ${#controllo[@]} = 0 ]; then
+  echo "$nome: no checker to run" >&2
+  exit 2
+fi
+if ! [[ $pezzi =~ ^[0-9]+$ ]] || [ "$pezzi" -eq 0 ]; then
+  echo "$nome: PEZZI=$pezzi: no piece to walk, nothing would be checked"
+  exit 1
+fi
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
 
-# Runs the checker with the arguments after the first two, into $1.out and
-# $1.err. A run whose output has its summary line (one that begins with $2)
-# stands, whatever its status; under wine, a run without it that left a
-# message on standard error is wine's failure, and is run once more.
-prova() {
-  local esito=$1 sommario=$2 volta
-  shift 2
+# Runs the checker with the arguments after the first into $1.out (its
+# lines with no CR at their end), $1.err and $1.stato; under wine, a run
+# without a summary that left a message on standard error is run once more.
+corri() {
+  local esito=$1 volta
+  shift
   for volta in 1 2; do
-    "${controllo[@]}" "$@" > "$esito.out" 2> "$esito.err" && return 0
-    grep -q "^$sommario" "$esito.out" && return 1
-    if [ $wine = 0 ] || [ $volta = 2 ] || [ ! -s "$esito.err" ]; then
-      return 1
+    "${controllo[@]}" "$@" > "$esito.grezzo" 2> "$esito.err"
+    echo $? > "$esito.stato"
+    sed 's/\r$//' "$esito.grezzo" > "$esito.out"
+    if [ $wine = 0 ] || [ $volta = 2 ] || grep -q '^summary' "$esito.out" || [ ! -s "$esito.err" ]; then
+      return
     fi
     echo "$nome: $*: wine failed ($(head -c 200 "$esito.err" | tr '\n' ' ')), run again" >&2
   done
 }
 
+# The verdict of a run, the one place where it is given: sets `verdetto` to
+# nothing when it passed, else to why it failed, in one line, and `contati`
+# to the inputs its summary says it checked.
+giudica() {
+  local esito=$1 stato=unknown riga ultima='' sommari=0 sommario='' fallita guasti=0 causa='' altre=''
+  local righe=()
+  [ -f "$esito.stato" ] && read -r stato < "$esito.stato"
+  mapfile -t righe < "$esito.out"
+  for riga in "${righe[@]}"; do
+    case $riga in
+      summary*) sommari=$((sommari + 1)); sommario=$riga ;;
+      "failure: "*) guasti=$((guasti + 1)); [ -n "$causa" ] || causa=${riga#failure: } ;;
+      *) [ -n "$altre" ] || altre=$riga ;;
+    esac
+  done
+  [ ${#righe[@]} = 0 ] || ultima=${righe[-1]}
+  contati=0
+  verdetto=
+  if [ $sommari = 0 ]; then
+    verdetto="no summary, status $stato${ultima:+, its last line '$ultima'}"
+    return
+  fi
+  if [ $sommari != 1 ]; then
+    verdetto="$sommari summaries, status $stato"
+    return
+  fi
+  if ! [[ $ultima =~ ^summary\ checked\ ([0-9]+)\ failures\ ([01])$ ]]; then
+    verdetto="its summary is not its last line, or cannot be read ('$sommario'), status $stato"
+    return
+  fi
+  contati=${BASH_REMATCH[1]}
+  fallita=${BASH_REMATCH[2]}
+  if [ -n "$altre" ]; then
+    verdetto="it says what its summary does not: '$altre', status $stato"
+  elif [ "$fallita" = 1 ] && [ $guasti != 1 ]; then
+    verdetto="its summary says it failed, but $guasti lines say why, status $stato"
+  elif [ "$fallita" = 1 ] && [ "$stato" = 0 ]; then
+    verdetto="status 0, though its summary says it failed: $causa"
+  elif [ "$fallita" = 1 ]; then
+    verdetto="$causa"
+  elif [ $guasti != 0 ]; then
+    verdetto="its summary says no failure, though it says: $causa"
+  elif [ "$stato" != 0 ]; then
+    verdetto="status $stato, though its summary says no failure"
+  elif [ "$contati" = 0 ]; then
+    verdetto="it checked no input"
+  fi
+}
+
 fallito=0
 if [ $bordi = 1 ]; then
-  prova "$cartella/bordi" "outside checked" bordi || fallito=1
-  cat "$cartella/bordi.err" >&2
-  echo "$nome: $(cat "$cartella/bordi.out")"
+  corri "$cartella/bordi" bordi
+  giudica "$cartella/bordi"
+  if [ -n "$verdetto" ]; then
+    fallito=1
+    head -c 4000 "$cartella/bordi.err" >&2
+    echo "$nome: outside: $verdetto"
+  else
+    echo "$nome: outside: $contati checked"
+  fi
 fi
 
 for conversione in decimale binario; do
   inizio=$(date +%s%N)
   for ((i = 0; i < pezzi; i++)); do
-    prova "$cartella/$conversione-$i" "checked " "$conversione" "$i" "$pezzi" "${campione[@]}" &
+    corri "$cartella/$conversione-$i" "$conversione" "$i" "$pezzi" "${campione[@]}" &
   done
-  stati=0
-  for ((i = 0; i < pezzi; i++)); do
-    wait -n || stati=1
-  done
+  wait
   fine=$(date +%s%N)
-  if [ $stati != 0 ]; then
-    fallito=1
-  fi
   # The pieces in the order of their inputs: the first that failed holds
-  # the lowest input that went wrong, and says all it can of it.
+  # the lowest input that went wrong; its errors are shown.
+  totale=0
+  falliti=0
   for ((i = 0; i < pezzi; i++)); do
     esito=$cartella/$conversione-$i
-    if ! grep -q '^checked [0-9]* mismatches 0$' "$esito.out"; then
-      head -c 4000 "$esito.err" >&2
-      grep -v '^checked ' "$esito.out" | head -5 | awk -v p="$nome: $conversione: piece $i: " '{ print p $0 }'
-      grep -q '^checked ' "$esito.out" || echo "$nome: $conversione: piece $i: no summary, status unknown"
-      break
+    giudica "$esito"
+    totale=$((totale + contati))
+    if [ -n "$verdetto" ]; then
+      [ $falliti = 0 ] && head -c 4000 "$esito.err" >&2
+      echo "$nome: $conversione: piece $i: $verdetto"
+      falliti=$((falliti + 1))
     fi
   done
-  awk -v nome="$nome" -v conversione="$conversione" -v pezzi="$pezzi" \
-      -v millisecondi="$(( (fine - inizio) / 1000000 ))" '
-    /^checked / { n += $2; m += $4; visti++ }
-    END {
-      if (visti < pezzi) m += pezzi - visti
-      printf "%s: %s: %.0f checked, %.0f pieces stopped at a mismatch, %.1f s\n", nome, conversione, n, m, millisecondi / 1000
-    }' "$cartella/$conversione"-*.out
+  millisecondi=$(((fine - inizio) / 1000000))
+  secondi=$(printf '%d.%d' $((millisecondi / 1000)) $((millisecondi % 1000 / 100)))
+  echo "$nome: $conversione: $totale checked, $falliti of $pezzi pieces failed, $secondi s"
+  if [ $falliti != 0 ]; then
+    fallito=1
+  elif [ $totale = 0 ]; then
+    echo "$nome: $conversione: no input checked"
+    fallito=1
+  fi
 done
 exit $fallito

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Console.h"
-#include "Flussi.h"
+#include "Memoria.h"
 #include "Testi.h"
 
 int TravasioMain();

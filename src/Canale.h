@@ -16,7 +16,7 @@ struct Canale {
     long (*leggi)(void* proprio, char* dove, std::size_t quanti, int& perche);
 
     // Writes all `quanti` bytes from `testo`, or returns false with the
-    // system's reason in `perche` (0 when it gave none), or `lettoreAndato`.
+    // system's reason in `perche` (0 when it gave none), or `motivoSenzaLettore`.
     bool (*scrivi)(void* proprio, const char* testo, std::size_t quanti, int& perche);
 
     // Whether the next read may have to wait for bytes that have not come.
@@ -29,6 +29,6 @@ struct Canale {
 // The reason of a write that failed because the reader of a pipe went away
 // where no signal ends the program for it: a quiet end, and no failure to
 // tell.
-constexpr int lettoreAndato = -1;
+constexpr int motivoSenzaLettore = -1;
 
 #endif

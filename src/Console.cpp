@@ -103,7 +103,7 @@ void Svuota()
     console::libero = uscita;
     int perche = 0;
     if (!canale->scrivi(canale->proprio, uscita, quanti, perche)) {
-        Guasta(perche == lettoreAndato ? Andamento::lettoreAndato : Andamento::scrittura, perche);
+        Guasta(perche == motivoSenzaLettore ? Andamento::lettoreAndato : Andamento::scrittura, perche);
     }
 }
 

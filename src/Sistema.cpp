@@ -37,7 +37,7 @@ void Binari()
 // gone. The C runtime tells it as EPIPE or EINVAL, keeping the system's own
 // error only at times (wine gives "no process at the other end", or none);
 // on a pipe nothing else fails a write that way.
-bool LettoreAndato(int perche)
+bool PipaSenzaLettore(int perche)
 {
     struct _stat stato = {};
     return (perche == EPIPE || perche == EINVAL) && _fstat(1, &stato) == 0 && (stato.st_mode & _S_IFIFO) != 0;
@@ -74,8 +74,8 @@ bool ScriviSistema(void*, const char* testo, std::size_t quanti, int& perche)
         }
         if (scritti <= 0) {
             perche = scritti < 0 ? errno : 0;
-            if (LettoreAndato(perche)) {
-                perche = lettoreAndato;
+            if (PipaSenzaLettore(perche)) {
+                perche = motivoSenzaLettore;
             }
             return false;
         }

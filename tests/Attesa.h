@@ -41,6 +41,30 @@ inline bool AttendiFine(int fd, const std::string& fine, std::string& visto, boo
     return true;
 }
 
+// Reads from `fd` onto `visto` until it holds as many bytes as `atteso`, for
+// at most ten seconds, and tells whether it holds those bytes: all that was
+// seen is compared, not only how it ends. Stops early at the first byte
+// that differs.
+inline bool AttendiTutto(int fd, const std::string& atteso, std::string& visto)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (visto.size() < atteso.size() && atteso.compare(0, visto.size(), visto) == 0) {
+        const auto resto =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        pollfd attesa{fd, POLLIN, 0};
+        if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
+            return false;
+        }
+        char pezzo[4096];
+        const ssize_t n = read(fd, pezzo, sizeof pezzo);
+        if (n <= 0) {
+            return false;
+        }
+        visto.append(pezzo, static_cast<std::size_t>(n));
+    }
+    return visto == atteso;
+}
+
 // How a child ended, as a test tells it: exited with a status, ended by a
 // signal, still running when the wait gave up, or not waited for at all
 // because waitpid failed (with its errno).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Console.h"
-#include "Flussi.h"
+#include "Memoria.h"
 
 struct Esito {
     std::string uscita;

@@ -5,7 +5,7 @@
 
 #include "Banco.h"
 #include "Console.h"
-#include "Flussi.h"
+#include "Memoria.h"
 #include "Sistema.h"
 #include "Testi.h"
 

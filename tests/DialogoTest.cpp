@@ -110,13 +110,15 @@ int Stato(int risposta)
     return WIFEXITED(risposta) ? WEXITSTATUS(risposta) : 128 + WTERMSIG(risposta);
 }
 
-// Runs the program on `ingresso`; `uscita` is where its standard output goes.
-Corsa Avvia(const std::string& ingresso, const std::string& uscita = "")
+// Runs the program on `ingresso`; `uscita` is where its standard output goes,
+// `ambiente` what is set for it.
+Corsa Avvia(const std::string& ingresso, const std::string& uscita = "", const std::string& ambiente = "")
 {
     const std::string dir = Cartella();
     Salva(dir + "in", ingresso);
     const std::string verso = uscita.empty() ? dir + "out" : uscita;
-    const std::string comando = limitato + Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
+    const std::string comando =
+        limitato + ambiente + Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
     Corsa corsa;
     corsa.stato = Stato(std::system(comando.c_str()));
     corsa.uscita = uscita.empty() ? Leggi(dir + "out") : "";
@@ -355,7 +357,7 @@ public:
 
     ~Tubo()
     {
-        Chiudi();
+        ChiudiIngresso();
         if (leggi_ >= 0) {
             close(leggi_);
         }
@@ -365,12 +367,13 @@ public:
         }
     }
 
-    bool Scrivi(const std::string& pezzo) const
+    bool Manda(const std::string& pezzo) const
     {
         return write(scrivi_, pezzo.data(), pezzo.size()) == static_cast<ssize_t>(pezzo.size());
     }
 
-    void Chiudi()
+    // Closes the program's standard input, as the end of what it is sent.
+    void ChiudiIngresso()
     {
         if (scrivi_ >= 0) {
             close(scrivi_);
@@ -378,8 +381,26 @@ public:
         }
     }
 
-    // Reads the output until it ends with `fine`, for at most ten seconds.
-    bool Attendi(const std::string& fine) { return AttendiFine(leggi_, fine, visto, false); }
+    // Reads the output until all that came is all that was awaited so far,
+    // `altro` after the rest, for at most ten seconds; false at the first
+    // byte that differs, or when too little came.
+    bool Attendi(const std::string& altro)
+    {
+        atteso += altro;
+        return AttendiTutto(leggi_, atteso, visto);
+    }
+
+    // Whether nothing came beyond what was awaited, taking what is at hand.
+    bool NienteAltro()
+    {
+        pollfd attesa{leggi_, POLLIN, 0};
+        char pezzo[4096];
+        ssize_t n = 0;
+        while (poll(&attesa, 1, 0) == 1 && (n = read(leggi_, pezzo, sizeof pezzo)) > 0) {
+            visto.append(pezzo, static_cast<std::size_t>(n));
+        }
+        return visto == atteso;
+    }
 
     // Reads the output to its end, at most `quanti` bytes a read, after
     // `pausa` microseconds each; gives the size of each read.
@@ -409,6 +430,7 @@ public:
     }
 
     std::string visto;
+    std::string atteso;
 
 private:
     pid_t figlio_ = -1;
@@ -439,17 +461,21 @@ TEST(Dialogo, InputWrittenInPiecesIsAnsweredAsItComes)
         {"1 0", RisultatoDecimale("1") + inizio},
     };
     Tubo tubo;
-    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << tubo.visto;
+    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << Differenza(tubo.visto, tubo.atteso);
     for (const Passo& p : passi) {
-        ASSERT_TRUE(tubo.Scrivi(p.pezzo));
+        ASSERT_TRUE(tubo.Manda(p.pezzo));
         if (p.attesa.empty()) {
             usleep(20000);
         } else {
-            ASSERT_TRUE(tubo.Attendi(Atteso(p.attesa))) << "pezzo=" << p.pezzo << " visto=" << tubo.visto;
+            ASSERT_TRUE(tubo.Attendi(Atteso(p.attesa)))
+                << "pezzo=" << p.pezzo << " " << Differenza(tubo.visto, tubo.atteso);
         }
         usleep(5000);
+        ASSERT_TRUE(tubo.NienteAltro()) << "pezzo=" << p.pezzo << " " << Differenza(tubo.visto, tubo.atteso);
     }
-    tubo.Chiudi();
+    tubo.ChiudiIngresso();
+    tubo.LeggiTutto(4096, 0);
+    EXPECT_EQ(Differenza(tubo.visto, tubo.atteso), "");
     EXPECT_EQ(tubo.Stato(), Uscita(0));
 }
 
@@ -482,6 +508,49 @@ Lunga SessioneLunga(int richieste)
     return lunga;
 }
 
+TEST(Dialogo, WhatTheSystemSaysAtTheRealDescriptorsIsMetThere)
+{
+    // The system's calls, failed on cue inside the program (Interposto.cpp):
+    // a close that fails or is cut short, writes that write less than asked,
+    // descriptors not ready, calls cut short by a signal. Each must end with
+    // its status and its message, and with every byte of the output, or
+    // exactly those that the system took.
+    if (std::getenv("TRAVASIO") != nullptr) {
+        GTEST_SKIP() << "the interposer is loaded into the native build alone, not into " << Programma();
+    }
+    const Lunga lunga = SessioneLunga(3000);
+    const std::string breve = "1\n10\n2\n101\n0\n";
+    const std::string uscitaBreve = inizio + domandaDecimale + RisultatoBinario("1010") + inizio +
+                                    domandaBinario + RisultatoDecimale("5") + inizio;
+    struct Caso {
+        std::string guasto;
+        std::string ingresso;
+        std::string uscita;
+        int stato;
+        std::string errori;
+    };
+    const Caso casi[] = {
+        {"chiusura", breve, uscitaBreve, 2, "travasio: errore di scrittura: Input/output error\n"},
+        {"chiusuraInterrotta", breve, uscitaBreve, 0, ""},
+        {"corta", lunga.ingresso, lunga.uscita, 0, ""},
+        {"cortaPoiPiena", breve, uscitaBreve.substr(0, uscitaBreve.size() / 2), 2,
+         "travasio: errore di scrittura: No space left on device\n"},
+        {"attesaScrittura", lunga.ingresso, lunga.uscita, 0, ""},
+        {"attesaLettura", lunga.ingresso, lunga.uscita, 0, ""},
+        {"interrottaScrittura", lunga.ingresso, lunga.uscita, 0, ""},
+        {"interrottaLettura", lunga.ingresso, lunga.uscita, 0, ""},
+    };
+    // A sanitized program would refuse a library loaded before its runtime.
+    const std::string ambiente = "LD_PRELOAD=" TRAVASIO_INTERPOSTO
+                                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+    for (const Caso& c : casi) {
+        const Corsa corsa = Avvia(c.ingresso, "", ambiente + "TRAVASIO_GUASTO=" + c.guasto + " ");
+        EXPECT_EQ(Differenza(corsa.uscita, c.uscita), "") << c.guasto;
+        EXPECT_EQ(corsa.stato, c.stato) << c.guasto;
+        EXPECT_EQ(corsa.errori, c.errori) << c.guasto;
+    }
+}
+
 TEST(Dialogo, ANonBlockingOutputLosesNothing)
 {
     // A parent may leave the output non-blocking: when the pipe is full, the
@@ -502,18 +571,27 @@ TEST(Dialogo, ANonBlockingOutputLosesNothing)
 TEST(Dialogo, ANonBlockingInputIsWaitedOn)
 {
     // Nothing is in the pipe yet, and the parent left it non-blocking: the
-    // program shows the menu and waits, then reads what comes.
+    // program shows the menu and waits, then reads what comes, and waits
+    // again for the end of a line that comes in two pieces.
     const std::string dir = Cartella();
     Impianto impianto;
     impianto.ingressoNonBloccante = true;
     Tubo tubo("2> " + dir + "err-attende", impianto);
-    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << tubo.visto;
+    ASSERT_TRUE(tubo.Attendi(Atteso(inizio))) << Differenza(tubo.visto, tubo.atteso);
     usleep(200000);
-    ASSERT_TRUE(tubo.Scrivi("1\n1"));
+    ASSERT_TRUE(tubo.Manda("1 and the rest"));
     usleep(100000);
-    ASSERT_TRUE(tubo.Scrivi("0\n0\n"));
-    tubo.Chiudi();
-    ASSERT_TRUE(tubo.Attendi(Atteso(domandaDecimale + RisultatoBinario("1010") + inizio))) << tubo.visto;
+    ASSERT_TRUE(tubo.NienteAltro()) << "the rest of the choice line awaited "
+                                    << Differenza(tubo.visto, tubo.atteso);
+    ASSERT_TRUE(tubo.Manda(" of its line\n1"));
+    ASSERT_TRUE(tubo.Attendi(Atteso(domandaDecimale))) << Differenza(tubo.visto, tubo.atteso);
+    usleep(100000);
+    ASSERT_TRUE(tubo.NienteAltro()) << Differenza(tubo.visto, tubo.atteso);
+    ASSERT_TRUE(tubo.Manda("0\n0\n"));
+    tubo.ChiudiIngresso();
+    tubo.LeggiTutto(4096, 0);
+    EXPECT_EQ(Differenza(tubo.visto, Atteso(inizio + domandaDecimale + RisultatoBinario("1010") + inizio)),
+              "");
     EXPECT_EQ(tubo.Stato(), Uscita(0));
     EXPECT_EQ(Leggi(dir + "err-attende"), "");
 }

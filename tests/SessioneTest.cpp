@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Console.h"
-#include "Flussi.h"
+#include "Memoria.h"
 #include "Testi.h"
 
 int TravasioMain();

@@ -1,5 +1,5 @@
-#ifndef TRAVASIO_TESTS_FLUSSI_H
-#define TRAVASIO_TESTS_FLUSSI_H
+#ifndef TRAVASIO_TESTS_MEMORIA_H
+#define TRAVASIO_TESTS_MEMORIA_H
 
 // The channel in memory that the tests bind the console to, in place of
 // standard input and output: the same buffered reads and writes run above
@@ -47,7 +47,7 @@ public:
     int chiusure = 0;
 
 private:
-    static long Prendi(void* proprio, char* dove, std::size_t quanti, int& perche)
+    static long LeggiMemoria(void* proprio, char* dove, std::size_t quanti, int& perche)
     {
         auto& m = *static_cast<Memoria*>(proprio);
         if (m.fatti_ == m.finePezzo_) {
@@ -65,7 +65,7 @@ private:
         return static_cast<long>(n);
     }
 
-    static bool Manda(void* proprio, const char* testo, std::size_t quanti, int& perche)
+    static bool ScriviMemoria(void* proprio, const char* testo, std::size_t quanti, int& perche)
     {
         auto& m = *static_cast<Memoria*>(proprio);
         ++m.scritture;
@@ -83,7 +83,7 @@ private:
         return m.fatti_ == m.finePezzo_;
     }
 
-    static bool Chiudi(void* proprio, int& perche)
+    static bool ChiudiMemoria(void* proprio, int& perche)
     {
         auto& m = *static_cast<Memoria*>(proprio);
         ++m.chiusure;
@@ -97,7 +97,7 @@ private:
     std::size_t regge_;
     std::size_t finePezzo_;
     std::size_t fatti_ = 0;
-    Canale canale_{this, Prendi, Manda, PuoAttendere, Chiudi};
+    Canale canale_{this, LeggiMemoria, ScriviMemoria, PuoAttendere, ChiudiMemoria};
 };
 
 #endif
