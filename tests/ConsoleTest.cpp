@@ -240,7 +240,7 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             ScriviByte(testo.data(), testo.size());
             ScriviIntero(-2147483647);
             ScriviPrimi<sizeof cifre>(cifre, 30);
-            Scrivi("!");
+            Scrivi("!"_testo);
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
@@ -285,13 +285,13 @@ TEST(Console, FlushesBeforeWaitingAndOnlyThen)
     Memoria memoria("1 2 3 4 5 6 7 8 9\n");
     Collega(memoria.canale());
     for (int k = 1; k <= 9; ++k) {
-        Scrivi("Scelta: ");
+        Scrivi("Scelta: "_testo);
         std::int32_t numero = 0;
         ASSERT_TRUE(LeggiNumero(numero));
         EXPECT_EQ(numero, k);
     }
     EXPECT_EQ(memoria.scritture, 0) << "the prompts answered from input at hand wait in the buffer";
-    Scrivi("Scelta: ");
+    Scrivi("Scelta: "_testo);
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero));
     std::string prompt;
@@ -309,7 +309,7 @@ TEST(Console, PromptIsOutBeforeTheReadWaits)
 {
     Memoria memoria("");
     Collega(memoria.canale());
-    Scrivi("Scelta: ");
+    Scrivi("Scelta: "_testo);
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero));
     EXPECT_EQ(memoria.vistoAllAttesa, "Scelta: ");
