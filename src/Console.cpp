@@ -314,52 +314,28 @@ bool SaltaSpazi()
     }
 }
 
-// The value of the first `quante` digits of the eight bytes in `otto`, read
-// with OttoByte, the first the most significant; `quante` from 0 to 8. The
-// two shifts, each below 64, leave the digits as the last of eight and zeros
-// before them; each
-// product then joins neighbours: pairs of digits into bytes (10 * a + b),
-// pairs of those into 16 bits (100 * a + b), and those into 32 (10000 * a + b),
-// every sum in the upper half of its lane, which the next mask takes.
-std::uint64_t ValoreDi(std::uint64_t otto, std::size_t quante)
+// Whether the eight bytes in `otto`, read with OttoByte, are all decimal
+// digits. Taking '0' from each byte leaves a digit as 0 to 9, and adding 0x76
+// then sets the top bit of any byte from 10 to 127; the bytes from 128 up have
+// it already. A borrow or a carry runs only from such a byte, so the sum has
+// no top bit set exactly when every byte is a digit.
+bool OttoCifre(std::uint64_t otto)
 {
-    const std::size_t vuoti = 32 - 4 * quante;
-    std::uint64_t v = (otto << vuoti << vuoti) & 0x0F0F0F0F0F0F0F0FU;
+    const std::uint64_t meno = otto - 0x3030303030303030U;
+    return ((meno | (meno + 0x7676767676767676U)) & 0x8080808080808080U) == 0;
+}
+
+// The value of the eight decimal digits in `otto`, read with OttoByte, the
+// first the most significant. Each product joins neighbours: pairs of digits
+// into bytes (10 * a + b), pairs of those into 16 bits (100 * a + b), and
+// those into 32 (10000 * a + b), every sum in the upper half of its lane,
+// which the next mask takes.
+std::uint64_t ValoreOtto(std::uint64_t otto)
+{
+    std::uint64_t v = otto & 0x0F0F0F0F0F0F0F0FU;
     v = (v * (1 + (10 << 8))) >> 8 & 0x00FF00FF00FF00FFU;
     v = (v * (1 + (100 << 16))) >> 16 & 0x0000FFFF0000FFFFU;
     return (v * (1 + (std::uint64_t{10000} << 32))) >> 32;
-}
-
-// Where the first byte that is not a decimal digit lies among the eight in
-// `otto`, from 0 to 7, or 8 when all are digits. Taking '0' from each byte
-// leaves a digit as 0 to 9, and adding 0x76 sets the top bit of any byte
-// from 10 to 127; the bytes from 128 up have it already. A borrow or a carry
-// runs only upward, from such a byte, so the lowest top bit set is exact.
-std::size_t CifreIn(std::uint64_t otto)
-{
-    const std::uint64_t meno = otto - 0x3030303030303030U;
-    const std::uint64_t fuori = (meno | (meno + 0x7676767676767676U)) & 0x8080808080808080U;
-    return fuori == 0 ? 8 : PrimoSegnato(fuori);
-}
-
-constexpr std::uint64_t potenze[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// The digits from `p` on, eight at a time, the value of those before being
-// `valore`; `p` moves past them. It stops at the mark after the bytes at hand
-// at the latest, and at the third step, when the digits are more than any
-// number needs, for the long way to take.
-std::uint64_t CifreDecimali(const char*& p, std::uint64_t valore)
-{
-    for (int passo = 0; passo < 3; ++passo) {
-        const std::uint64_t otto = OttoByte(p);
-        const std::size_t quante = CifreIn(otto);
-        valore = valore * potenze[quante] + ValoreDi(otto, quante);
-        p += quante;
-        if (quante < 8) {
-            break;
-        }
-    }
-    return valore;
 }
 
 // Each pair of decimal digits from 00 to 99.
@@ -423,23 +399,32 @@ bool LeggiNumero(std::int32_t& numero)
 {
     // Nearly every number is a run of digits, with no sign, that lies whole
     // within the bytes at hand, after the white space before it: it is read
-    // there in one plain pass, which the mark after them stops. A sign, a
-    // number that reaches their end or runs past 19 digits, where the sum
-    // could wrap, and anything but a number go the long way.
-    const char* p = DopoSpazi();
-    const char* const cifre = p;
+    // there in one plain pass, which the mark after them stops, its first
+    // eight digits in one step when there are so many. A sign, a number that
+    // reaches their end or runs past 19 digits, where the sum could wrap, and
+    // anything but a number go the long way.
+    const char* const p = DopoSpazi();
     std::uint64_t valore = static_cast<unsigned char>(*p - '0');
     if (valore > 9) {
         return LeggiNumeroOltre(numero);
     }
-    ++p;
-    if (static_cast<unsigned char>(*p - '0') <= 9) {
-        valore = CifreDecimali(p, valore);
+    const char* fine = p + 1;
+    auto cifra = static_cast<unsigned char>(*fine - '0');
+    if (cifra <= 9) {
+        const std::uint64_t otto = OttoByte(p);
+        if (OttoCifre(otto)) {
+            valore = ValoreOtto(otto);
+            fine = p + 8;
+            cifra = static_cast<unsigned char>(*fine - '0');
+        }
+        for (; cifra <= 9; cifra = static_cast<unsigned char>(*++fine - '0')) {
+            valore = valore * 10 + cifra;
+        }
     }
-    if (p == ingresso + letti || p - cifre > 19) {
+    if (fine == ingresso + letti || fine - p > 19) {
         return LeggiNumeroOltre(numero);
     }
-    posizione = static_cast<std::size_t>(p - ingresso);
+    posizione = static_cast<std::size_t>(fine - ingresso);
     numero = static_cast<std::int32_t>(std::min(valore, std::uint64_t{2147483647}));
     return true;
 }
