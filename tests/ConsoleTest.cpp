@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Banco.h"
 #include "Console.h"
@@ -80,6 +82,50 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         }
         EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso << Descrivi(modo);
         EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso << Descrivi(modo);
+    }
+}
+
+TEST(LeggiNumero, RunsOfEveryLengthAroundTheEightDigitStep)
+{
+    // The first eight digits of a run are taken in one step when all eight
+    // are digits, the rest one at a time, up to 19 in place. Runs of 1 to 22
+    // digits, each ended by a byte just outside the digits, by one that
+    // differs from a digit only in its top bit, and by the end; the value
+    // from a plain sum that saturates.
+    const char dopo[] = {'/', ':', ' ', '\xb0', '\xb9', '\x7f', '\0'};
+    std::vector<std::pair<std::string, std::string>> casi;
+    for (std::size_t quante = 1; quante <= 22; ++quante) {
+        for (const std::size_t primo : {std::size_t{0}, std::size_t{3}}) {
+            std::string cifre;
+            for (std::size_t k = 0; k < quante; ++k) {
+                cifre += static_cast<char>('0' + (k < primo ? 0 : (k * 7 + 9) % 10));
+            }
+            for (const char c : dopo) {
+                // The blank keeps a run read too far from the end of the
+                // bytes at hand, where the long way would set it right.
+                casi.emplace_back(cifre, std::string(1, c) + "5 9");
+            }
+            casi.emplace_back(cifre, "");
+        }
+    }
+    for (const Modo& modo : Modi()) {
+        for (const auto& [cifre, coda] : casi) {
+            std::uint64_t atteso = 0;
+            for (const char c : cifre) {
+                atteso =
+                    std::min<std::uint64_t>(atteso * 10 + static_cast<std::uint64_t>(c - '0'), INT32_MAX);
+            }
+            bool letto = false;
+            std::int32_t numero = -1;
+            const Esito e = Esegui(
+                cifre + coda, [&] { letto = LeggiNumero(numero); }, modo);
+            const std::string prova =
+                cifre + " then " + std::to_string(coda.empty() ? -1 : coda[0]) + Descrivi(modo);
+            EXPECT_TRUE(letto) << "ingresso=" << prova;
+            EXPECT_EQ(static_cast<std::uint64_t>(numero), atteso) << "ingresso=" << prova;
+            const std::string resto = coda.empty() ? "" : coda[0] == ' ' ? "5" : coda.substr(0, 2);
+            EXPECT_EQ(e.resto, resto) << "ingresso=" << prova;
+        }
     }
 }
 
