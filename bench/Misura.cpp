@@ -189,8 +189,8 @@ bool InPercorso(const std::string& nome)
     std::size_t inizio = 0;
     while (inizio <= cartelle.size()) {
         const std::size_t fine = std::min(cartelle.find(':', inizio), cartelle.size());
-        const std::string cartella = cartelle.substr(inizio, fine - inizio);
-        if (!cartella.empty() && access((cartella + "/" + nome).c_str(), X_OK) == 0) {
+        std::string cartella = cartelle.substr(inizio, fine - inizio);
+        if (!cartella.empty() && access(cartella.append("/").append(nome).c_str(), X_OK) == 0) {
             return true;
         }
         inizio = fine + 1;

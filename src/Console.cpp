@@ -104,13 +104,13 @@ void Guasta(Andamento quale, int perche)
 // Sends out what the buffer holds, or drops it after a failed write.
 void Svuota()
 {
-    char* const fine = console::libero;
+    char* const pieno = console::libero;
     console::libero = console::uscita;
-    if (fine == console::uscita || ScritturaFallita()) {
+    if (pieno == console::uscita || ScritturaFallita()) {
         return;
     }
     int perche = 0;
-    const auto quanti = static_cast<std::size_t>(fine - console::uscita);
+    const auto quanti = static_cast<std::size_t>(pieno - console::uscita);
     if (!canale->scrivi(canale->proprio, console::uscita, quanti, perche)) {
         Guasta(perche == lettoreAndato ? Andamento::lettoreAndato : Andamento::scrittura, perche);
     }
@@ -408,23 +408,23 @@ bool LeggiNumero(std::int32_t& numero)
     if (valore > 9) {
         return LeggiNumeroOltre(numero);
     }
-    const char* fine = p + 1;
-    auto cifra = static_cast<unsigned char>(*fine - '0');
+    const char* dopo = p + 1;
+    auto cifra = static_cast<unsigned char>(*dopo - '0');
     if (cifra <= 9) {
         const std::uint64_t otto = OttoByte(p);
         if (OttoCifre(otto)) {
             valore = ValoreOtto(otto);
-            fine = p + 8;
-            cifra = static_cast<unsigned char>(*fine - '0');
+            dopo = p + 8;
+            cifra = static_cast<unsigned char>(*dopo - '0');
         }
-        for (; cifra <= 9; cifra = static_cast<unsigned char>(*++fine - '0')) {
+        for (; cifra <= 9; cifra = static_cast<unsigned char>(*++dopo - '0')) {
             valore = valore * 10 + cifra;
         }
     }
-    if (fine == ingresso + letti || fine - p > 19) {
+    if (dopo == ingresso + letti || dopo - p > 19) {
         return LeggiNumeroOltre(numero);
     }
-    posizione = static_cast<std::size_t>(fine - ingresso);
+    posizione = static_cast<std::size_t>(dopo - ingresso);
     numero = static_cast<std::int32_t>(std::min(valore, std::uint64_t{2147483647}));
     return true;
 }
