@@ -265,17 +265,28 @@ TEST(ScriviIntero, WritesSignedDecimal)
 
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
-    // The output buffer holds 64 KiB. A text, a number, which copies 16
-    // bytes to write 11, and binary digits, which copy 32 to write 30, follow
-    // one another; each of them starts at every place from a few bytes more
-    // than it copies before the buffer's end to just after it.
+    // The output buffer holds 64 KiB, and a short write may go 512 bytes past
+    // its end before the full buffer goes out. A text, a number, which copies
+    // 16 bytes to write 11, binary digits, which copy 32 to write 30, the
+    // same between two texts, and bytes of just within the margin and just
+    // beyond it follow one another; each of them starts at every place from a
+    // few bytes more than it copies before the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
     const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
     char cifre[32];
     for (std::size_t k = 0; k < sizeof cifre; ++k) {
         cifre[k] = static_cast<char>(k < 30 ? '0' + (k * 7 % 3 == 0) : '#');
     }
-    const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!";
+    const std::size_t lunghezze[] = {511, 512, 513, 514, 600};
+    std::string lunghi[5];
+    for (std::size_t k = 0; k < 5; ++k) {
+        for (std::size_t i = 0; i < lunghezze[k]; ++i) {
+            lunghi[k] += static_cast<char>('A' + (i + k) % 26);
+        }
+    }
+    const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!" + "<" +
+                                std::string(cifre, 29) + ">" + "[-7]" + lunghi[0] + lunghi[1] + lunghi[2] +
+                                lunghi[3] + lunghi[4];
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
@@ -287,10 +298,42 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             ScriviIntero(-2147483647);
             ScriviPrimi<sizeof cifre>(cifre, 30);
             Scrivi("!"_testo);
+            ScriviTra<sizeof cifre>("<"_testo, cifre, 29, ">"_testo);
+            ScriviIntero("["_testo, -7, "]"_testo);
+            for (const std::string& lungo : lunghi) {
+                ScriviByte(lungo.data(), lungo.size());
+            }
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
     }
+}
+
+TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
+{
+    // A frame around a copy that would not fit the margin is written piece
+    // by piece; so is a literal longer than the margin. Each would run past
+    // the margin were it copied whole when the buffer is all but full, which
+    // the sanitizer build catches.
+#define DIECI "0123456789"
+#define CENTO DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI
+    const std::string cento = CENTO;
+    char cifre[8] = {'1', '0', '1', '1', '#', '#', '#', '#'};
+    for (const std::size_t prima :
+         {std::size_t{0}, std::size_t{(1 << 16) - 300}, std::size_t{(1 << 16) - 1}}) {
+        const std::string riempito(prima, '.');
+        const Esito e = Esegui("x", [&] {
+            ScriviByte(riempito.data(), riempito.size());
+            ScriviTra<sizeof cifre>(CENTO CENTO CENTO ""_testo, cifre, 4, CENTO CENTO CENTO ""_testo);
+            Scrivi(CENTO CENTO CENTO CENTO CENTO CENTO ""_testo);
+        });
+        EXPECT_EQ(Differenza(e.uscita, riempito + cento + cento + cento + "1011" + cento + cento + cento +
+                                           cento + cento + cento + cento + cento + cento),
+                  "")
+            << "prima=" << prima;
+    }
+#undef CENTO
+#undef DIECI
 }
 
 TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
