@@ -1,7 +1,9 @@
 // Checks one run of the converter on the benchmark's workload, then times it
 // against `cat` writing the same bytes, in alternating pairs: once into
 // /dev/null, once into a pipe whose far end READER reads and drops; and its
-// start-up alone, on empty input, against cat's. With
+// start-up alone, on empty input, against cat's; and the instructions that
+// one request costs, counted by callgrind, which the machine's noise cannot
+// move. With
 // --wine, the Windows build is checked for CR LF line ends and timed under
 // wine against COPIER, a Windows program that copies the same output bytes.
 //
@@ -177,6 +179,44 @@ bool Verifica(const std::string& uscita, const std::string& risposte, bool crlf)
     return true;
 }
 
+// The instructions that the program runs on the workload, as callgrind counts
+// them, or -1 when valgrind is not there to count. Its own report goes to a
+// file beside the saved output, and its profile nowhere.
+bool InPercorso(const std::string& nome)
+{
+    const char* const percorso = std::getenv("PATH");
+    const std::string cartelle = percorso != nullptr ? percorso : "";
+    std::size_t inizio = 0;
+    while (inizio <= cartelle.size()) {
+        const std::size_t fine = std::min(cartelle.find(':', inizio), cartelle.size());
+        std::string cartella = cartelle.substr(inizio, fine - inizio);
+        if (!cartella.empty() && access(cartella.append("/").append(nome).c_str(), X_OK) == 0) {
+            return true;
+        }
+        inizio = fine + 1;
+    }
+    return false;
+}
+
+long long Istruzioni(const std::string& programma, const std::string& carico, const std::string& salvata)
+{
+    if (!InPercorso("valgrind")) {
+        return -1;
+    }
+    const std::string rapporto = salvata + ".callgrind";
+    (void)std::remove(rapporto.c_str());
+    const Esito esito = Avvia({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                               "--log-file=" + rapporto, programma},
+                              carico, "/dev/null");
+    const std::string testo = Leggi(rapporto);
+    const std::string chiave = "Collected : ";
+    const std::size_t dove = testo.find(chiave);
+    if (esito.stato != 0 || dove == std::string::npos) {
+        return -1;
+    }
+    return std::strtoll(testo.c_str() + dove + chiave.size(), nullptr, 10);
+}
+
 double Mediana(std::vector<double> valori)
 {
     std::sort(valori.begin(), valori.end());
@@ -306,13 +346,26 @@ int main(int argc, char** argv)
     const Confronto avvio = Confronta(200, [&](bool cat) {
         return cat ? Avvia({"cat"}, "/dev/null", "/dev/null") : Avvia({programma}, "/dev/null", "/dev/null");
     });
+    const long long istruzioni = Istruzioni(programma, carico, salvata);
     (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       coppie);
-    Riporta("/dev/null", "cat", nulla, 2.5);
+    Riporta("/dev/null", "cat", nulla, 1.5);
     Riporta("a pipe", "cat", tubo, 1.0);
     (void)std::printf("start-up on empty input, 200 pairs: travasio median %.3f ms, cat median %.3f ms, "
                       "ratio (median of pairs) %.2f (goal: at most 1.0)\n",
                       avvio.mediana * 1000, avvio.medianaCat * 1000, avvio.rapporto);
+    // Read only now, since a child started by a large process counts that
+    // process's memory in its own peak.
+    const std::string risposte = Leggi(argv[3]);
+    const auto richieste = static_cast<long long>(std::count(risposte.begin(), risposte.end(), '\n'));
+    if (istruzioni < 0) {
+        (void)std::printf("instructions a request: not counted (valgrind is missing or failed)\n");
+    } else {
+        (void)std::printf(
+            "instructions a request, counted by callgrind: %.1f (%lld in all for %lld requests; "
+            "goal: at most 150)\n",
+            static_cast<double>(istruzioni) / static_cast<double>(richieste), istruzioni, richieste);
+    }
     (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
                       static_cast<double>(prima.piccoKiB) / 1024.0);
     return std::fflush(stdout) == 0 ? 0 : 1;

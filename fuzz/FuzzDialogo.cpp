@@ -281,7 +281,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t quan
         Fallisci("exit status", std::to_string(stato));
     }
     VerificaRighe(uscita);
-    const std::string letto = guasto ? ingresso.substr(0, guastaDopo) : ingresso;
+    std::string letto = guasto ? ingresso.substr(0, guastaDopo) : ingresso;
+    // A byte order mark at the very start is dropped, and so is the start of
+    // one that a failed read cut short, since the program reads on to tell it.
+    const std::string marca = "\xEF\xBB\xBF";
+    if (letto.compare(0, marca.size(), marca) == 0 ||
+        (guasto && !letto.empty() && letto.size() < marca.size() &&
+         marca.compare(0, letto.size(), letto) == 0)) {
+        letto.erase(0, std::min(letto.size(), marca.size()));
+    }
     Modello modello(letto, guasto);
     const int atteso = modello.Esegui();
     if (stato != atteso) {

@@ -37,7 +37,7 @@ void BinarioDecimale()
     std::int32_t decimale = 0;
 
     for (;;) {
-        Scrivi("Numero binario da convertire: ");
+        Scrivi("Numero binario da convertire: "_testo);
         std::size_t lunghezza = 0;
         const char* const binario = LeggiParola(copia, sizeof copia, lunghezza);
         if (binario == nullptr) {
@@ -45,7 +45,8 @@ void BinarioDecimale()
         }
         const auto dim = static_cast<std::int32_t>(lunghezza);
         if (dim > massimo) {
-            Scrivi(A_CAPO "** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **" A_CAPO);
+            Scrivi(A_CAPO
+                   "** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **"_testo A_CAPO);
             continue;
         }
         // Each part, as a number, becomes the values of its digits, 0 or 1, by an exclusive or
@@ -67,10 +68,8 @@ void BinarioDecimale()
             decimale = static_cast<std::int32_t>(somma >> (32 - dim));
             break;
         }
-        Scrivi(A_CAPO "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **" A_CAPO);
+        Scrivi(A_CAPO "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **"_testo A_CAPO);
     }
 
-    Scrivi(A_CAPO "** Il numero decimale e': ");
-    ScriviIntero(decimale);
-    Scrivi(" **" A_CAPO A_CAPO);
+    ScriviIntero(A_CAPO "** Il numero decimale e': "_testo, decimale, " **"_testo A_CAPO A_CAPO);
 }

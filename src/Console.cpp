@@ -29,8 +29,8 @@ char ingresso[capienzaIngresso + margineIngresso] = {};
 std::size_t letti = 0;
 std::size_t posizione = 0;
 bool esaurito = false;
-
-char uscita[console::capienzaUscita];
+// Whether the first fill, which drops a byte order mark, has been made.
+bool avviato = false;
 
 // How the dialogue stands: going on; cut short by the end of the input; or
 // stopped by the first failure of the input or of the output, for which
@@ -71,11 +71,18 @@ bool Cifra(char c)
     return c >= '0' && c <= '9';
 }
 
+// Binds the system's channel at the first use, when no other was bound; the
+// console's state is then still the one it starts with.
 void Prepara()
 {
     if (canale == nullptr) {
-        Collega(Sistema());
+        canale = &Sistema();
     }
+}
+
+bool ScritturaFallita()
+{
+    return andamento == Andamento::scrittura || andamento == Andamento::lettoreAndato;
 }
 
 // Records a failure; only the first one is told. No more input is read after
@@ -90,20 +97,63 @@ void Guasta(Andamento quale, int perche)
     posizione = letti = 0;
     ingresso[0] = '\0';
     if (quale == Andamento::scrittura || quale == Andamento::lettoreAndato) {
-        console::libero = console::limite = nullptr;
+        console::libero = console::uscita;
     }
 }
 
+// Sends out what the buffer holds, or drops it after a failed write.
 void Svuota()
 {
-    if (console::libero == nullptr || console::libero == uscita) {
+    char* const pieno = console::libero;
+    console::libero = console::uscita;
+    if (pieno == console::uscita || ScritturaFallita()) {
         return;
     }
-    const auto quanti = static_cast<std::size_t>(console::libero - uscita);
-    console::libero = uscita;
     int perche = 0;
-    if (!canale->scrivi(canale->proprio, uscita, quanti, perche)) {
+    const auto quanti = static_cast<std::size_t>(pieno - console::uscita);
+    if (!canale->scrivi(canale->proprio, console::uscita, quanti, perche)) {
         Guasta(perche == motivoSenzaLettore ? Andamento::lettoreAndato : Andamento::scrittura, perche);
+    }
+}
+
+// One read of at most `quanti` bytes into `dove`: how many came, or 0 at the
+// end of the input or after a failure, which it records. The output goes out
+// first when the read may wait, so that a prompt is on screen before its
+// answer is awaited.
+std::size_t Prendi(char* dove, std::size_t quanti)
+{
+    if (canale->puoAttendere(canale->proprio)) {
+        Svuota();
+        if (esaurito) {
+            return 0;
+        }
+    }
+    int perche = 0;
+    const long presi = canale->leggi(canale->proprio, dove, quanti, perche);
+    if (presi < 0) {
+        Guasta(Andamento::lettura, perche);
+        return 0;
+    }
+    esaurito = presi == 0;
+    return static_cast<std::size_t>(presi);
+}
+
+// A UTF-8 byte order mark at the very start of the input is dropped; a part
+// of one, or one anywhere else, is ordinary bytes. The first fill may hold
+// only the start of it, and then reads on until the mark is told apart.
+void SaltaMarca()
+{
+    constexpr char marca[] = "\xEF\xBB\xBF";
+    constexpr std::size_t lunga = sizeof marca - 1;
+    while (letti > 0 && letti < lunga && std::memcmp(ingresso, marca, letti) == 0 && !esaurito) {
+        const std::size_t altri = Prendi(ingresso + letti, capienzaIngresso - letti);
+        if (Fallito()) {
+            return;
+        }
+        letti += altri;
+    }
+    if (letti >= lunga && std::memcmp(ingresso, marca, lunga) == 0) {
+        posizione = lunga;
     }
 }
 
@@ -114,25 +164,25 @@ bool Ricarica()
         Svuota();
         return false;
     }
-    // The output goes out first when the read may wait, so that a prompt is
-    // on screen before its answer is awaited.
-    if (canale->puoAttendere(canale->proprio)) {
-        Svuota();
-        if (esaurito) {
-            return false;
-        }
-    }
-    int perche = 0;
-    const long presi = canale->leggi(canale->proprio, ingresso, capienzaIngresso, perche);
-    if (presi < 0) {
-        Guasta(Andamento::lettura, perche);
+    const std::size_t presi = Prendi(ingresso, capienzaIngresso);
+    if (Fallito()) {
         return false;
     }
     posizione = 0;
-    letti = static_cast<std::size_t>(presi);
-    esaurito = letti == 0;
+    letti = presi;
+    if (!avviato) {
+        avviato = true;
+        SaltaMarca();
+        if (Fallito()) {
+            return false;
+        }
+    }
     ingresso[letti] = '\0';
-    return letti > 0;
+    // The mark alone may have come: what follows it is yet to be read.
+    if (posizione == letti && !esaurito) {
+        return Ricarica();
+    }
+    return posizione < letti;
 }
 
 // The next character, or `fine` at the end of the input.
@@ -264,6 +314,30 @@ bool SaltaSpazi()
     }
 }
 
+// Whether the eight bytes in `otto`, read with OttoByte, are all decimal
+// digits. Taking '0' from each byte leaves a digit as 0 to 9, and adding 0x76
+// then sets the top bit of any byte from 10 to 127; the bytes from 128 up have
+// it already. A borrow or a carry runs only from such a byte, so the sum has
+// no top bit set exactly when every byte is a digit.
+bool OttoCifre(std::uint64_t otto)
+{
+    const std::uint64_t meno = otto - 0x3030303030303030U;
+    return ((meno | (meno + 0x7676767676767676U)) & 0x8080808080808080U) == 0;
+}
+
+// The value of the eight decimal digits in `otto`, read with OttoByte, the
+// first the most significant. Each product joins neighbours: pairs of digits
+// into bytes (10 * a + b), pairs of those into 16 bits (100 * a + b), and
+// those into 32 (10000 * a + b), every sum in the upper half of its lane,
+// which the next mask takes.
+std::uint64_t ValoreOtto(std::uint64_t otto)
+{
+    std::uint64_t v = otto & 0x0F0F0F0F0F0F0F0FU;
+    v = (v * (1 + (10 << 8))) >> 8 & 0x00FF00FF00FF00FFU;
+    v = (v * (1 + (100 << 16))) >> 16 & 0x0000FFFF0000FFFFU;
+    return (v * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
 // Each pair of decimal digits from 00 to 99.
 struct Coppie {
     char cifre[200] = {};
@@ -281,21 +355,29 @@ constexpr Coppie coppie;
 
 namespace console {
 
-char* libero = nullptr;
-char* limite = nullptr;
+char uscita[capienzaUscita + margineUscita];
+char* libero = uscita;
+
+void Trabocca()
+{
+    Prepara();
+    const auto oltre = static_cast<std::size_t>(libero - limite);
+    libero = limite;
+    Svuota();
+    if (!ScritturaFallita()) {
+        std::memcpy(uscita, limite, oltre);
+        libero = uscita + oltre;
+    }
+}
 
 void ScriviOltre(const char* testo, std::size_t lunghezza)
 {
-    Prepara();
-    while (lunghezza > 0 && libero != nullptr) {
+    while (lunghezza > 0) {
         const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - libero));
         std::memcpy(libero, testo, parte);
-        libero += parte;
         testo += parte;
         lunghezza -= parte;
-        if (libero == limite) {
-            Svuota();
-        }
+        Avanza(libero + parte);
     }
 }
 
@@ -307,38 +389,43 @@ void Collega(const Canale& nuovo)
     letti = posizione = 0;
     ingresso[0] = '\0';
     esaurito = false;
+    avviato = false;
     andamento = Andamento::aperto;
     motivo = 0;
-    console::libero = uscita;
-    console::limite = uscita + console::capienzaUscita;
+    console::libero = console::uscita;
 }
 
 bool LeggiNumero(std::int32_t& numero)
 {
-    // Nearly every number lies whole within the bytes at hand, after the
-    // white space before it: it is read there in one plain pass, which the
-    // mark after them stops. One that reaches their end, or runs past 19
-    // digits, where the sum could wrap, is read the long way.
-    const char* p = DopoSpazi();
-    const bool negativo = *p == '-';
-    p += static_cast<int>(negativo || *p == '+');
-    const char* const cifre = p;
-    std::uint64_t valore = 0;
-    for (auto cifra = static_cast<unsigned char>(*p - '0'); cifra <= 9;
-         cifra = static_cast<unsigned char>(*++p - '0')) {
-        valore = valore * 10 + cifra;
-    }
-    const auto quante = static_cast<std::size_t>(p - cifre);
-    if (p == ingresso + letti || quante > 19) {
+    // Nearly every number is a run of digits, with no sign, that lies whole
+    // within the bytes at hand, after the white space before it: it is read
+    // there in one plain pass, which the mark after them stops, its first
+    // eight digits in one step when there are so many. A sign, a number that
+    // reaches their end or runs past 19 digits, where the sum could wrap, and
+    // anything but a number go the long way.
+    const char* const p = DopoSpazi();
+    std::uint64_t valore = static_cast<unsigned char>(*p - '0');
+    if (valore > 9) {
         return LeggiNumeroOltre(numero);
     }
-    posizione = static_cast<std::size_t>(p - ingresso);
-    if (quante == 0) {
-        return false;
+    const char* dopo = p + 1;
+    auto cifra = static_cast<unsigned char>(*dopo - '0');
+    if (cifra <= 9) {
+        const std::uint64_t otto = OttoByte(p);
+        if (OttoCifre(otto)) {
+            valore = ValoreOtto(otto);
+            dopo = p + 8;
+            cifra = static_cast<unsigned char>(*dopo - '0');
+        }
+        for (; cifra <= 9; cifra = static_cast<unsigned char>(*++dopo - '0')) {
+            valore = valore * 10 + cifra;
+        }
     }
-    const std::uint64_t estremo = negativo ? 2147483648U : 2147483647U;
-    const auto limitato = static_cast<std::int64_t>(std::min(valore, estremo));
-    numero = static_cast<std::int32_t>(negativo ? -limitato : limitato);
+    if (dopo == ingresso + letti || dopo - p > 19) {
+        return LeggiNumeroOltre(numero);
+    }
+    posizione = static_cast<std::size_t>(dopo - ingresso);
+    numero = static_cast<std::int32_t>(std::min(valore, std::uint64_t{2147483647}));
     return true;
 }
 
@@ -384,7 +471,7 @@ void ScartaRiga()
     ScartaRigaOltre();
 }
 
-void ScriviIntero(std::int32_t numero)
+void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
 {
     const bool negativo = numero < 0;
     std::uint32_t resto =
@@ -401,7 +488,12 @@ void ScriviIntero(std::int32_t numero)
     inizio += static_cast<std::size_t>(resto < 10);
     testo[inizio - 1] = '-';
     inizio -= static_cast<std::size_t>(negativo);
-    ScriviPrimi<16>(testo + inizio, 16 - inizio);
+    ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
+}
+
+void ScriviIntero(std::int32_t numero)
+{
+    ScriviIntero(""_testo, numero, ""_testo);
 }
 
 bool Interrotta()
@@ -413,7 +505,7 @@ int Chiudi(int stato)
 {
     Prepara();
     if (andamento == Andamento::finito || andamento == Andamento::lettura) {
-        Scrivi(A_CAPO);
+        Scrivi(A_CAPO ""_testo);
     }
     Svuota();
     int perche = 0;

@@ -61,10 +61,29 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
 // Drops the input up to and including the next line end, or to its end.
 void ScartaRiga();
 
-// Writes a string literal, and only a literal: `"" testo` does not compile
-// for anything else, so that no buffer is written whole, bytes past what it
-// holds included, by mistake.
-#define Scrivi(testo) console::ScriviLetterale("" testo)
+// A string literal, and only one: the suffix `_testo` alone makes it, so that
+// no buffer is written whole, bytes past what it holds included, by mistake.
+// A literal's pieces join as literals do: `A_CAPO "** Errore **"_testo`.
+class Testo {
+public:
+    constexpr const char* inizio() const { return inizio_; }
+    constexpr std::size_t lunghezza() const { return lunghezza_; }
+
+private:
+    constexpr Testo(const char* inizio, std::size_t lunghezza) : inizio_(inizio), lunghezza_(lunghezza) {}
+    friend constexpr Testo operator""_testo(const char* inizio, std::size_t lunghezza);
+
+    const char* inizio_;
+    std::size_t lunghezza_;
+};
+
+constexpr Testo operator""_testo(const char* inizio, std::size_t lunghezza)
+{
+    return {inizio, lunghezza};
+}
+
+// Writes a string literal.
+void Scrivi(Testo testo);
 
 // Writes `lunghezza` bytes from `testo`.
 void ScriviByte(const char* testo, std::size_t lunghezza);
@@ -75,7 +94,13 @@ void ScriviByte(const char* testo, std::size_t lunghezza);
 template <std::size_t N>
 void ScriviPrimi(const char* testo, std::size_t lunghezza);
 
+// As ScriviPrimi, between two literals: the three go out as one write.
+template <std::size_t N>
+void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo);
+
+// Writes `numero` in signed decimal, alone or between two literals.
 void ScriviIntero(std::int32_t numero);
+void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo);
 
 // True once a read found the end of the input before anything but white
 // space, or a read or a write failed: the dialogue cannot go on.
@@ -94,48 +119,85 @@ namespace console {
 
 constexpr std::size_t capienzaUscita = std::size_t{1} << 16;
 
-// The most that ScriviPrimi copies to write fewer.
-constexpr std::size_t copiaMassima = 64;
-static_assert(copiaMassima < capienzaUscita, "a copy always fits an empty output buffer");
+// Past the output buffer's end lie `margineUscita` more bytes, so that a
+// short write is copied first and its room checked once, after the copy:
+// what it put past the end waits there while the full buffer goes out.
+constexpr std::size_t margineUscita = 512;
 
-// The free room of the output buffer: empty until the console is bound, and
-// again once a write has failed, so that every such write takes the long way.
+// The most that ScriviPrimi and ScriviTra copy to write fewer.
+constexpr std::size_t copiaMassima = 64;
+static_assert(copiaMassima < margineUscita / 2, "a copy and the literals around it fit the margin");
+
+extern char uscita[capienzaUscita + margineUscita];
+constexpr char* limite = uscita + capienzaUscita;
+
+// Where the next byte goes: always before `limite` between two writes.
 extern char* libero;
-extern char* limite;
+
+// Sends the full buffer out, or drops it after a failed write, and moves
+// what lies past its end to its start.
+void Trabocca();
 
 void ScriviOltre(const char* testo, std::size_t lunghezza);
 
-// Copies `copiati` bytes from `testo` into the free room, of which the first
-// `lunghezza`, at most `copiati`, are written.
-inline void Riponi(const char* testo, std::size_t copiati, std::size_t lunghezza)
+inline void Avanza(char* fine)
 {
-    char* const qui = libero;
-    if (copiati < static_cast<std::size_t>(limite - qui)) {
-        std::memcpy(qui, testo, copiati);
-        libero = qui + lunghezza;
-    } else {
-        ScriviOltre(testo, lunghezza);
+    libero = fine;
+    if (fine >= limite) {
+        Trabocca();
     }
 }
 
-template <std::size_t N>
-void ScriviLetterale(const char (&testo)[N])
+// Copies `copiati` bytes, at most the margin, from `testo` into the free
+// room, of which the first `lunghezza`, at most `copiati`, are written.
+inline void Riponi(const char* testo, std::size_t copiati, std::size_t lunghezza)
 {
-    Riponi(testo, N - 1, N - 1);
+    char* const qui = libero;
+    std::memcpy(qui, testo, copiati);
+    Avanza(qui + lunghezza);
 }
 
 } // namespace console
 
 inline void ScriviByte(const char* testo, std::size_t lunghezza)
 {
-    console::Riponi(testo, lunghezza, lunghezza);
+    if (lunghezza <= console::margineUscita) {
+        console::Riponi(testo, lunghezza, lunghezza);
+    } else {
+        console::ScriviOltre(testo, lunghezza);
+    }
+}
+
+inline void Scrivi(Testo testo)
+{
+    ScriviByte(testo.inizio(), testo.lunghezza());
 }
 
 template <std::size_t N>
 void ScriviPrimi(const char* testo, std::size_t lunghezza)
 {
-    static_assert(N <= console::copiaMassima, "a copy of its own size fits the output buffer");
+    static_assert(N <= console::copiaMassima, "a copy of its own size fits the margin");
     console::Riponi(testo, N, lunghezza);
+}
+
+template <std::size_t N>
+void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo)
+{
+    static_assert(N <= console::copiaMassima, "a copy of its own size fits the margin");
+    constexpr std::size_t cornice = console::margineUscita - console::copiaMassima;
+    if (prima.lunghezza() + dopo.lunghezza() > cornice) {
+        Scrivi(prima);
+        ScriviPrimi<N>(testo, lunghezza);
+        Scrivi(dopo);
+        return;
+    }
+    char* qui = console::libero;
+    std::memcpy(qui, prima.inizio(), prima.lunghezza());
+    qui += prima.lunghezza();
+    std::memcpy(qui, testo, N);
+    qui += lunghezza;
+    std::memcpy(qui, dopo.inizio(), dopo.lunghezza());
+    console::Avanza(qui + dopo.lunghezza());
 }
 
 #endif

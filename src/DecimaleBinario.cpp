@@ -35,7 +35,7 @@ void DecimaleBinario()
     std::int32_t decimale = 0;
 
     for (;;) {
-        Scrivi("Numero decimale da convertire: ");
+        Scrivi("Numero decimale da convertire: "_testo);
         if (LeggiNumero(decimale)) {
             if (decimale >= 0 && decimale <= massimo) {
                 break;
@@ -63,7 +63,6 @@ void DecimaleBinario()
     for (std::size_t k = 0; k < 4; ++k) {
         std::memcpy(binario + 8 * k, tabella.cifre[(inCima >> (24 - 8 * k)) & 0xFFU], 8);
     }
-    Scrivi(A_CAPO "** Il numero binario e': ");
-    ScriviPrimi<sizeof binario>(binario, static_cast<std::size_t>(cifre));
-    Scrivi(" **" A_CAPO A_CAPO);
+    ScriviTra<sizeof binario>(A_CAPO "** Il numero binario e': "_testo, binario,
+                              static_cast<std::size_t>(cifre), " **"_testo A_CAPO A_CAPO);
 }

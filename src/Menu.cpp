@@ -9,7 +9,7 @@ std::int32_t Menu()
     Scrivi("1) Conversione decimale -> binario" A_CAPO
            "2) Conversione binario -> decimale" A_CAPO
            "0) Esci" A_CAPO
-           "Scelta: ");
+           "Scelta: "_testo);
     // clang-format on
     std::int32_t s = 0;
     if (!LeggiNumero(s)) {

@@ -3,15 +3,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Eight bytes from `testo` as one number, the first in its lowest byte,
-// whatever the machine's byte order; a single load where that is the order.
+// whatever the machine's byte order: one load where that is the order, which
+// the compiler does not always see in the loop of single bytes.
 inline std::uint64_t OttoByte(const char* testo)
 {
     std::uint64_t otto = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&otto, testo, sizeof otto);
+#else
     for (int i = 0; i < 8; ++i) {
         otto |= std::uint64_t{static_cast<unsigned char>(testo[i])} << (8 * i);
     }
+#endif
     return otto;
 }
 

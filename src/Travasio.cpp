@@ -13,7 +13,7 @@ int main()
 {
     std::int32_t scelta = 0;
     do {
-        Scrivi("** Programma di conversione di base **" A_CAPO A_CAPO);
+        Scrivi("** Programma di conversione di base **"_testo A_CAPO A_CAPO);
         scelta = Menu();
         if (Interrotta()) {
             return Chiudi(0);
@@ -33,7 +33,7 @@ int main()
         case 0:
             break;
         default:
-            Scrivi("Scelta errata." A_CAPO);
+            Scrivi("Scelta errata."_testo A_CAPO);
             break;
         }
         if (Interrotta()) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Banco.h"
 #include "Console.h"
@@ -80,6 +82,50 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         }
         EXPECT_EQ(e.interrotta, c.interrotta) << "ingresso=" << c.ingresso << Descrivi(modo);
         EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso << Descrivi(modo);
+    }
+}
+
+TEST(LeggiNumero, RunsOfEveryLengthAroundTheEightDigitStep)
+{
+    // The first eight digits of a run are taken in one step when all eight
+    // are digits, the rest one at a time, up to 19 in place. Runs of 1 to 22
+    // digits, each ended by a byte just outside the digits, by one that
+    // differs from a digit only in its top bit, and by the end; the value
+    // from a plain sum that saturates.
+    const char dopo[] = {'/', ':', ' ', '\xb0', '\xb9', '\x7f', '\0'};
+    std::vector<std::pair<std::string, std::string>> casi;
+    for (std::size_t quante = 1; quante <= 22; ++quante) {
+        for (const std::size_t primo : {std::size_t{0}, std::size_t{3}}) {
+            std::string cifre;
+            for (std::size_t k = 0; k < quante; ++k) {
+                cifre += static_cast<char>('0' + (k < primo ? 0 : (k * 7 + 9) % 10));
+            }
+            for (const char c : dopo) {
+                // The blank keeps a run read too far from the end of the
+                // bytes at hand, where the long way would set it right.
+                casi.emplace_back(cifre, std::string(1, c) + "5 9");
+            }
+            casi.emplace_back(cifre, "");
+        }
+    }
+    for (const Modo& modo : Modi()) {
+        for (const auto& [cifre, coda] : casi) {
+            std::uint64_t atteso = 0;
+            for (const char c : cifre) {
+                atteso =
+                    std::min<std::uint64_t>(atteso * 10 + static_cast<std::uint64_t>(c - '0'), INT32_MAX);
+            }
+            bool letto = false;
+            std::int32_t numero = -1;
+            const Esito e = Esegui(
+                cifre + coda, [&] { letto = LeggiNumero(numero); }, modo);
+            const std::string prova =
+                cifre + " then " + std::to_string(coda.empty() ? -1 : coda[0]) + Descrivi(modo);
+            EXPECT_TRUE(letto) << "ingresso=" << prova;
+            EXPECT_EQ(static_cast<std::uint64_t>(numero), atteso) << "ingresso=" << prova;
+            const std::string resto = coda.empty() ? "" : coda[0] == ' ' ? "5" : coda.substr(0, 2);
+            EXPECT_EQ(e.resto, resto) << "ingresso=" << prova;
+        }
     }
 }
 
@@ -219,17 +265,28 @@ TEST(ScriviIntero, WritesSignedDecimal)
 
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
-    // The output buffer holds 64 KiB. A text, a number, which copies 16
-    // bytes to write 11, and binary digits, which copy 32 to write 30, follow
-    // one another; each of them starts at every place from a few bytes more
-    // than it copies before the buffer's end to just after it.
+    // The output buffer holds 64 KiB, and a short write may go 512 bytes past
+    // its end before the full buffer goes out. A text, a number, which copies
+    // 16 bytes to write 11, binary digits, which copy 32 to write 30, the
+    // same between two texts, and bytes of just within the margin and just
+    // beyond it follow one another; each of them starts at every place from a
+    // few bytes more than it copies before the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
     const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
     char cifre[32];
     for (std::size_t k = 0; k < sizeof cifre; ++k) {
         cifre[k] = static_cast<char>(k < 30 ? '0' + (k * 7 % 3 == 0) : '#');
     }
-    const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!";
+    const std::size_t lunghezze[] = {511, 512, 513, 514, 600};
+    std::string lunghi[5];
+    for (std::size_t k = 0; k < 5; ++k) {
+        for (std::size_t i = 0; i < lunghezze[k]; ++i) {
+            lunghi[k] += static_cast<char>('A' + (i + k) % 26);
+        }
+    }
+    const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!" + "<" +
+                                std::string(cifre, 29) + ">" + "[-7]" + lunghi[0] + lunghi[1] + lunghi[2] +
+                                lunghi[3] + lunghi[4];
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
@@ -240,11 +297,43 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             ScriviByte(testo.data(), testo.size());
             ScriviIntero(-2147483647);
             ScriviPrimi<sizeof cifre>(cifre, 30);
-            Scrivi("!");
+            Scrivi("!"_testo);
+            ScriviTra<sizeof cifre>("<"_testo, cifre, 29, ">"_testo);
+            ScriviIntero("["_testo, -7, "]"_testo);
+            for (const std::string& lungo : lunghi) {
+                ScriviByte(lungo.data(), lungo.size());
+            }
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
     }
+}
+
+TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
+{
+    // A frame around a copy that would not fit the margin is written piece
+    // by piece; so is a literal longer than the margin. Each would run past
+    // the margin were it copied whole when the buffer is all but full, which
+    // the sanitizer build catches.
+#define DIECI "0123456789"
+#define CENTO DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI
+    const std::string cento = CENTO;
+    char cifre[8] = {'1', '0', '1', '1', '#', '#', '#', '#'};
+    for (const std::size_t prima :
+         {std::size_t{0}, std::size_t{(1 << 16) - 300}, std::size_t{(1 << 16) - 1}}) {
+        const std::string riempito(prima, '.');
+        const Esito e = Esegui("x", [&] {
+            ScriviByte(riempito.data(), riempito.size());
+            ScriviTra<sizeof cifre>(CENTO CENTO CENTO ""_testo, cifre, 4, CENTO CENTO CENTO ""_testo);
+            Scrivi(CENTO CENTO CENTO CENTO CENTO CENTO ""_testo);
+        });
+        EXPECT_EQ(Differenza(e.uscita, riempito + cento + cento + cento + "1011" + cento + cento + cento +
+                                           cento + cento + cento + cento + cento + cento),
+                  "")
+            << "prima=" << prima;
+    }
+#undef CENTO
+#undef DIECI
 }
 
 TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
@@ -285,13 +374,13 @@ TEST(Console, FlushesBeforeWaitingAndOnlyThen)
     Memoria memoria("1 2 3 4 5 6 7 8 9\n");
     Collega(memoria.canale());
     for (int k = 1; k <= 9; ++k) {
-        Scrivi("Scelta: ");
+        Scrivi("Scelta: "_testo);
         std::int32_t numero = 0;
         ASSERT_TRUE(LeggiNumero(numero));
         EXPECT_EQ(numero, k);
     }
     EXPECT_EQ(memoria.scritture, 0) << "the prompts answered from input at hand wait in the buffer";
-    Scrivi("Scelta: ");
+    Scrivi("Scelta: "_testo);
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero));
     std::string prompt;
@@ -309,7 +398,7 @@ TEST(Console, PromptIsOutBeforeTheReadWaits)
 {
     Memoria memoria("");
     Collega(memoria.canale());
-    Scrivi("Scelta: ");
+    Scrivi("Scelta: "_testo);
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero));
     EXPECT_EQ(memoria.vistoAllAttesa, "Scelta: ");

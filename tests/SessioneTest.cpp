@@ -78,6 +78,23 @@ TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
         {"1\n-", m + d + d + "\n", 1},
         {"2\n   ", m + b + "\n", 1},
         {"-0", m, 0},
+        // A byte order mark at the very start is dropped; a part of one, a
+        // second one, or one anywhere else, is ordinary bytes.
+        {"\xEF\xBB\xBF"
+         "1\n10\n0\n",
+         m + d + RisultatoBinario("1010") + m, 0},
+        {"\xEF\xBB\xBF", m + "\n", 0},
+        {"\xEF\xBB"
+         "1\n0\n",
+         m + errata + m, 0},
+        {"\xEF\xBB", m + errata + m + "\n", 0},
+        {"\xEF", m + errata + m + "\n", 0},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1\n0\n",
+         m + errata + m, 0},
+        {"1\n\xEF\xBB\xBF"
+         "5\n0\n",
+         m + d + d + RisultatoBinario("0") + m + "\n", 0},
         {"1\tx\n5\n1\x01x\n6\n1\0x\n7\n0\n"s,
          m + d + RisultatoBinario("101") + m + d + RisultatoBinario("110") + m + d + RisultatoBinario("111") +
              m,
