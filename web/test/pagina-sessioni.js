@@ -222,4 +222,4 @@ function eco(azione, resto) {
   }
 }
 
-module.exports = { MENU, SESSIONI, eco, risposte, richieste };
+module.exports = { MENU, BINARIO, LUNGO, SESSIONI, eco };

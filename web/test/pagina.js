@@ -16,7 +16,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { MENU, SESSIONI, eco } = require("./pagina-sessioni.js");
+const { MENU, BINARIO, LUNGO, SESSIONI, eco } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 
 const argomenti = process.argv.slice(2);
@@ -188,7 +188,8 @@ async function forma(scheda, url, dove) {
   await scheda.goto(url);
   await attendi(scheda, MENU, `${dove}, on a narrow screen`);
   await fai(scheda, ["riga", "2"]);
-  await fai(scheda, ["riga", "1".repeat(200)]);
+  await fai(scheda, ["incolla", "1".repeat(200) + "\n"]);
+  await attendi(scheda, MENU + "2\n" + BINARIO + "1".repeat(200) + "\n" + LUNGO, `${dove}, on a narrow screen`);
   const fatti = await scheda.evaluate(() => ({
     lingua: document.documentElement.lang,
     ruolo: document.getElementById("trascrizione").getAttribute("role"),
