@@ -169,6 +169,19 @@ const SESSIONI = [
     uscita: 1,
   },
   {
+    // Ctrl-D inside a word hands over its first part; the word goes on in
+    // the next line.
+    nome: "a word handed over in two pieces",
+    passi: [
+      [["riga", "2"], BINARIO],
+      [["scrivi", "10"], ""],
+      [["ctrl-d"], ""],
+      [["riga", "1"], inDecimale(5)],
+      [["riga", "0"], ""],
+    ],
+    uscita: 0,
+  },
+  {
     nome: "the button for Ctrl-D, on a phone",
     passi: [
       [["riga", "1"], DECIMALE],
