@@ -195,10 +195,15 @@ async function forma(scheda, url, dove) {
     ruolo: document.getElementById("trascrizione").getAttribute("role"),
     etichetta: document.querySelector("label[for=riga]")?.textContent ?? "",
     larghezza: document.documentElement.scrollWidth,
+    politica: document.querySelector("meta[http-equiv=Content-Security-Policy]")?.content ?? "",
   }));
   await scheda.setViewport({ width: 760, height: 640 });
   if (fatti.lingua !== "it" || fatti.ruolo !== "log" || fatti.etichetta === "") {
     throw new Error(`${dove}: lang ${fatti.lingua}, transcript role ${fatti.ruolo}, input label "${fatti.etichetta}"`);
+  }
+  // Its policy says that it may fetch nothing from anywhere.
+  if (!fatti.politica.startsWith("default-src 'none';") || /https?:|\*|'unsafe-inline'/.test(fatti.politica)) {
+    throw new Error(`${dove}: the page's content security policy is "${fatti.politica}"`);
   }
   if (fatti.larghezza > 320) {
     throw new Error(`${dove}: the page is ${fatti.larghezza} px wide on a screen of 320`);
