@@ -235,4 +235,4 @@ function eco(azione, resto) {
   }
 }
 
-module.exports = { MENU, BINARIO, LUNGO, SESSIONI, eco };
+module.exports = { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte };

@@ -16,7 +16,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { MENU, BINARIO, LUNGO, SESSIONI, eco } = require("./pagina-sessioni.js");
+const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 
 const argomenti = process.argv.slice(2);
@@ -210,6 +210,26 @@ async function forma(scheda, url, dove) {
   }
 }
 
+// Beyond 200,000 characters the transcript loses whole lines from the top,
+// a block of about 4096 characters at a time.
+async function taglio(scheda, url, dove) {
+  const LIMITE = 200000;
+  await scheda.goto(url);
+  await attendi(scheda, MENU, `${dove}, a long transcript`);
+  // Pasted in runs: an editor takes a long time over one paste of many lines.
+  for (let i = 0; i < 10; i++) {
+    await fai(scheda, ["incolla", richieste(100)]);
+    await scheda.waitForFunction(() => document.body.dataset.stato === "attesa", { timeout: 10000 });
+  }
+  const visto = await scheda.$eval("#trascrizione", (e) => e.textContent);
+  const atteso = MENU + (richieste(100) + risposte(100)).repeat(10);
+  const inizio = atteso.length - visto.length;
+  if (!atteso.endsWith(visto) || atteso[inizio - 1] !== "\n" || visto.length > LIMITE || visto.length < LIMITE - 2 * 4096) {
+    throw new Error(`${dove}: of a transcript of ${atteso.length} characters the page keeps ${visto.length}, ` +
+      (atteso.endsWith(visto) ? `from byte ${inizio}` : "not its end"));
+  }
+}
+
 async function colori(scheda, url, dove) {
   const fondo = async (schema) => {
     await scheda.emulateMediaFeatures([{ name: "prefers-color-scheme", value: schema }]);
@@ -286,6 +306,7 @@ async function browser(b, servente) {
       }
       if (!breve) {
         await forma(scheda, url, dove).catch((e) => guasti.push(e.message));
+        await taglio(scheda, url, dove).catch((e) => guasti.push(e.message));
         if (b.colori) {
           await colori(scheda, url, dove).catch((e) => guasti.push(e.message));
         }
