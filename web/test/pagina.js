@@ -117,7 +117,19 @@ async function fai(scheda, azione) {
       await scheda.keyboard.type(azione[1]);
       break;
     case "incolla":
-      // The editing command a paste goes through, line ends and all.
+      // A paste event carrying the text; where the browser gives a page's
+      // own paste event no data (Firefox), the text goes in as a paste the
+      // page leaves to the browser does, through its editor.
+      await scheda.evaluate((testo) => {
+        const dati = new DataTransfer();
+        dati.setData("text/plain", testo);
+        const evento = new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true });
+        if (document.activeElement.dispatchEvent(evento)) {
+          document.execCommand("insertText", false, testo);
+        }
+      }, azione[1]);
+      break;
+    case "inserisci":
       await scheda.evaluate((testo) => document.execCommand("insertText", false, testo), azione[1]);
       break;
     case "ctrl-d":
