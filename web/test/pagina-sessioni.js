@@ -21,6 +21,8 @@ const inDecimale = (d) => `\n** Il numero decimale e': ${d} **\n\n` + MENU;
 // A step is one of:
 //   ["riga", text]      the text typed, then Enter;
 //   ["incolla", text]   the text pasted at once, line ends and all;
+//   ["inserisci", text] the text put in at once by the editor, as a phone's
+//                       keyboard does, line ends and all;
 //   ["ctrl-d"]          Ctrl-D, ending the input on an empty line;
 //   ["pulsante"]        a click on the button that does what Ctrl-D does;
 //   ["scrivi", text]    the text typed, without Enter;
@@ -115,7 +117,7 @@ const SESSIONI = [
     passi: [
       [["incolla", "1\n10\n2\n1010\n"], DECIMALE + inBinario("1010") + BINARIO + inDecimale(10)],
       // What follows the last line end stays in the line, to be finished.
-      [["incolla", "2\n11"], BINARIO],
+      [["inserisci", "2\n11"], BINARIO],
       [["riga", "0"], inDecimale(6)],
       [["incolla", "0\n"], ""],
     ],
@@ -169,6 +171,19 @@ const SESSIONI = [
     uscita: 1,
   },
   {
+    // Ctrl-D inside a word hands over its first part; the word goes on in
+    // the next line.
+    nome: "a word handed over in two pieces",
+    passi: [
+      [["riga", "2"], BINARIO],
+      [["scrivi", "10"], ""],
+      [["ctrl-d"], ""],
+      [["riga", "1"], inDecimale(5)],
+      [["riga", "0"], ""],
+    ],
+    uscita: 0,
+  },
+  {
     nome: "the button for Ctrl-D, on a phone",
     passi: [
       [["riga", "1"], DECIMALE],
@@ -207,7 +222,8 @@ function eco(azione, resto) {
   switch (azione[0]) {
     case "riga":
       return [resto + azione[1] + "\n", ""];
-    case "incolla": {
+    case "incolla":
+    case "inserisci": {
       const testo = resto + azione[1];
       const fine = testo.lastIndexOf("\n") + 1;
       return [testo.slice(0, fine), testo.slice(fine)];
@@ -222,4 +238,4 @@ function eco(azione, resto) {
   }
 }
 
-module.exports = { MENU, SESSIONI, eco, risposte, richieste };
+module.exports = { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte };

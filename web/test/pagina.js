@@ -16,7 +16,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { MENU, SESSIONI, eco } = require("./pagina-sessioni.js");
+const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 
 const argomenti = process.argv.slice(2);
@@ -117,7 +117,19 @@ async function fai(scheda, azione) {
       await scheda.keyboard.type(azione[1]);
       break;
     case "incolla":
-      // The editing command a paste goes through, line ends and all.
+      // A paste event carrying the text; where the browser gives a page's
+      // own paste event no data (Firefox), the text goes in as a paste the
+      // page leaves to the browser does, through its editor.
+      await scheda.evaluate((testo) => {
+        const dati = new DataTransfer();
+        dati.setData("text/plain", testo);
+        const evento = new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true });
+        if (document.activeElement.dispatchEvent(evento)) {
+          document.execCommand("insertText", false, testo);
+        }
+      }, azione[1]);
+      break;
+    case "inserisci":
       await scheda.evaluate((testo) => document.execCommand("insertText", false, testo), azione[1]);
       break;
     case "ctrl-d":
@@ -188,19 +200,45 @@ async function forma(scheda, url, dove) {
   await scheda.goto(url);
   await attendi(scheda, MENU, `${dove}, on a narrow screen`);
   await fai(scheda, ["riga", "2"]);
-  await fai(scheda, ["riga", "1".repeat(200)]);
+  await fai(scheda, ["incolla", "1".repeat(200) + "\n"]);
+  await attendi(scheda, MENU + "2\n" + BINARIO + "1".repeat(200) + "\n" + LUNGO, `${dove}, on a narrow screen`);
   const fatti = await scheda.evaluate(() => ({
     lingua: document.documentElement.lang,
     ruolo: document.getElementById("trascrizione").getAttribute("role"),
     etichetta: document.querySelector("label[for=riga]")?.textContent ?? "",
     larghezza: document.documentElement.scrollWidth,
+    politica: document.querySelector("meta[http-equiv=Content-Security-Policy]")?.content ?? "",
   }));
   await scheda.setViewport({ width: 760, height: 640 });
   if (fatti.lingua !== "it" || fatti.ruolo !== "log" || fatti.etichetta === "") {
     throw new Error(`${dove}: lang ${fatti.lingua}, transcript role ${fatti.ruolo}, input label "${fatti.etichetta}"`);
   }
+  // Its policy says that it may fetch nothing from anywhere.
+  if (!fatti.politica.startsWith("default-src 'none';") || /https?:|\*|'unsafe-inline'/.test(fatti.politica)) {
+    throw new Error(`${dove}: the page's content security policy is "${fatti.politica}"`);
+  }
   if (fatti.larghezza > 320) {
     throw new Error(`${dove}: the page is ${fatti.larghezza} px wide on a screen of 320`);
+  }
+}
+
+// Beyond 200,000 characters the transcript loses whole lines from the top,
+// a block of about 4096 characters at a time.
+async function taglio(scheda, url, dove) {
+  const LIMITE = 200000;
+  await scheda.goto(url);
+  await attendi(scheda, MENU, `${dove}, a long transcript`);
+  // Pasted in runs: an editor takes a long time over one paste of many lines.
+  for (let i = 0; i < 10; i++) {
+    await fai(scheda, ["incolla", richieste(100)]);
+    await scheda.waitForFunction(() => document.body.dataset.stato === "attesa", { timeout: 10000 });
+  }
+  const visto = await scheda.$eval("#trascrizione", (e) => e.textContent);
+  const atteso = MENU + (richieste(100) + risposte(100)).repeat(10);
+  const inizio = atteso.length - visto.length;
+  if (!atteso.endsWith(visto) || atteso[inizio - 1] !== "\n" || visto.length > LIMITE || visto.length < LIMITE - 2 * 4096) {
+    throw new Error(`${dove}: of a transcript of ${atteso.length} characters the page keeps ${visto.length}, ` +
+      (atteso.endsWith(visto) ? `from byte ${inizio}` : "not its end"));
   }
 }
 
@@ -280,6 +318,7 @@ async function browser(b, servente) {
       }
       if (!breve) {
         await forma(scheda, url, dove).catch((e) => guasti.push(e.message));
+        await taglio(scheda, url, dove).catch((e) => guasti.push(e.message));
         if (b.colori) {
           await colori(scheda, url, dove).catch((e) => guasti.push(e.message));
         }
