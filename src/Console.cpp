@@ -25,9 +25,9 @@ const Canale* canale = nullptr;
 // The bytes at hand are ingresso[posizione, letti). A mark follows them, a
 // NUL, which is neither white space, nor a sign, nor a digit, nor above the
 // blank: a scan for any of these stops there without checking the end.
-char ingresso[capienzaIngresso + margineIngresso] = {};
+using console::ingresso;
+using console::posizione;
 std::size_t letti = 0;
-std::size_t posizione = 0;
 bool esaurito = false;
 // Whether the first fill, which drops a byte order mark, has been made.
 bool avviato = false;
@@ -302,18 +302,6 @@ bool SaltaSpazi()
     return parola;
 }
 
-[[gnu::noinline]] void ScartaRigaOltre()
-{
-    while (posizione < letti || Ricarica()) {
-        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
-        if (aCapo != nullptr) {
-            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
-            return;
-        }
-        posizione = letti;
-    }
-}
-
 // Whether the eight bytes in `otto`, read with OttoByte, are all decimal
 // digits. Taking '0' from each byte leaves a digit as 0 to 9, and adding 0x76
 // then sets the top bit of any byte from 10 to 127; the bytes from 128 up have
@@ -355,6 +343,9 @@ constexpr Coppie coppie;
 
 namespace console {
 
+char ingresso[capienzaIngresso + margineIngresso] = {};
+std::size_t posizione = 0;
+
 char uscita[capienzaUscita + margineUscita];
 char* libero = uscita;
 
@@ -395,7 +386,7 @@ void Collega(const Canale& nuovo)
     console::libero = console::uscita;
 }
 
-bool LeggiNumero(std::int32_t& numero)
+bool console::LeggiNumeroAltro(std::int32_t& numero)
 {
     // Nearly every number is a run of digits, with no sign, that lies whole
     // within the bytes at hand, after the white space before it: it is read
@@ -461,14 +452,19 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     return LeggiParolaOltre(parola, capienza, lunghezza);
 }
 
-void ScartaRiga()
+void console::ScartaRigaOltre()
 {
-    // Mostly the line end is the very next character.
-    if (posizione < letti && ingresso[posizione] == '\n') {
-        ++posizione;
+    if (Interrotta()) {
         return;
     }
-    ScartaRigaOltre();
+    while (posizione < letti || Ricarica()) {
+        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
+        if (aCapo != nullptr) {
+            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
+            return;
+        }
+        posizione = letti;
+    }
 }
 
 void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)

@@ -13,14 +13,11 @@ int main()
 {
     std::int32_t scelta = 0;
     do {
-        Scrivi("** Programma di conversione di base **"_testo A_CAPO A_CAPO);
         scelta = Menu();
-        if (Interrotta()) {
-            return Chiudi(0);
-        }
+        // After a choice cut short this drops nothing; a choice followed by
+        // the end is acted on.
         ScartaRiga();
         if (Interrotta()) {
-            // Only a failure gets here: a choice followed by the end is acted on.
             return Chiudi(0);
         }
         switch (scelta) {

@@ -222,7 +222,7 @@ TEST(Menu, ReturnsTheNumberAsRead)
         const Esito e = Esegui(
             c.ingresso, [&] { scelta = Menu(); }, modo);
         EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso << Descrivi(modo);
-        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Descrivi(modo);
+        EXPECT_EQ(Differenza(e.uscita, inizio), "") << "ingresso=" << c.ingresso << Descrivi(modo);
     }
 }
 
