@@ -452,19 +452,20 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     return LeggiParolaOltre(parola, capienza, lunghezza);
 }
 
-void console::ScartaRigaOltre()
+bool console::ScartaRigaOltre()
 {
     if (Interrotta()) {
-        return;
+        return false;
     }
     while (posizione < letti || Ricarica()) {
         const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
         if (aCapo != nullptr) {
             posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
-            return;
+            return true;
         }
         posizione = letti;
     }
+    return !Interrotta();
 }
 
 void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)

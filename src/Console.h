@@ -59,8 +59,9 @@ constexpr std::size_t parolaMassima = 64;
 const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
 // Drops the input up to and including the next line end, or to its end;
-// nothing once the dialogue cannot go on.
-inline void ScartaRiga();
+// nothing once the dialogue cannot go on. Returns whether it can go on, as
+// Interrotta does not.
+inline bool ScartaRiga();
 
 // A string literal, and only one: the suffix `_testo` alone makes it, so that
 // no buffer is written whole, bytes past what it holds included, by mistake.
@@ -209,7 +210,7 @@ extern char ingresso[];
 extern std::size_t posizione;
 
 bool LeggiNumeroAltro(std::int32_t& numero);
-void ScartaRigaOltre();
+bool ScartaRigaOltre();
 
 } // namespace console
 
@@ -229,15 +230,16 @@ inline bool LeggiNumero(std::int32_t& numero)
     return console::LeggiNumeroAltro(numero);
 }
 
-inline void ScartaRiga()
+inline bool ScartaRiga()
 {
     // Mostly the line end is the very next character, which the NUL after
-    // the bytes at hand is not.
+    // the bytes at hand is not. Once the dialogue cannot go on, the NUL is
+    // all there is at hand, so a line end found there says that it can.
     if (console::ingresso[console::posizione] == '\n') {
         console::posizione += 1;
-        return;
+        return true;
     }
-    console::ScartaRigaOltre();
+    return console::ScartaRigaOltre();
 }
 
 #endif

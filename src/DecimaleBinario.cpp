@@ -37,7 +37,7 @@ void DecimaleBinario()
             }
         } else if (!Interrotta()) {
             // Not a number: the line cannot be read as one, so it goes.
-            ScartaRiga();
+            (void)ScartaRiga();
         }
         if (Interrotta()) {
             return;

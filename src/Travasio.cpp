@@ -16,8 +16,7 @@ int main()
         scelta = Menu();
         // After a choice cut short this drops nothing; a choice followed by
         // the end is acted on.
-        ScartaRiga();
-        if (Interrotta()) {
+        if (!ScartaRiga()) {
             return Chiudi(0);
         }
         switch (scelta) {

@@ -260,18 +260,23 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
     // dropped: its first byte is then the very next one.
     for (const auto& [c, modo] : InOgniModo(casi)) {
         for (const bool dopoNumero : {false, true}) {
+            bool avanti = false;
+            bool interrotta = true;
             const Esito e = Esegui(
                 dopoNumero ? "7" + c.ingresso : c.ingresso,
-                [dopoNumero] {
+                [dopoNumero, &avanti, &interrotta] {
                     std::int32_t numero = 0;
                     if (dopoNumero && !LeggiNumero(numero)) {
                         return;
                     }
-                    ScartaRiga();
+                    avanti = ScartaRiga();
+                    interrotta = Interrotta();
                 },
                 modo);
             EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40) << Descrivi(modo)
                                         << (dopoNumero ? " after a number" : "");
+            EXPECT_EQ(avanti, !interrotta) << "ingresso=" << c.ingresso.substr(0, 40) << Descrivi(modo)
+                                           << (dopoNumero ? " after a number" : "");
         }
     }
 }
