@@ -2,7 +2,8 @@
 #define TRAVASIO_BINARIODECIMALE_H
 
 // Asks for a binary number of at most 30 digits and writes its decimal value.
-// Returns early, with Interrotta() true, when the input ends first.
-void BinarioDecimale();
+// Returns early, with Interrotta() true, when the input ends first: returns
+// whether it wrote the answer.
+bool BinarioDecimale();
 
 #endif

@@ -24,7 +24,7 @@ constexpr Tabella tabella;
 
 } // namespace
 
-void DecimaleBinario()
+bool DecimaleBinario()
 {
     constexpr std::int32_t massimo = 1073741823;
     std::int32_t decimale = 0;
@@ -40,7 +40,7 @@ void DecimaleBinario()
             (void)ScartaRiga();
         }
         if (Interrotta()) {
-            return;
+            return false;
         }
     }
 
@@ -58,4 +58,5 @@ void DecimaleBinario()
     }
     ScriviTra<sizeof binario>(A_CAPO "** Il numero binario e': "_testo, binario,
                               static_cast<std::size_t>(cifre), " **"_testo A_CAPO A_CAPO);
+    return true;
 }

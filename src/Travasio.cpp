@@ -19,21 +19,24 @@ int main()
         if (!ScartaRiga()) {
             return Chiudi(0);
         }
+        // A write that fails after the input was read is met by the next
+        // read, which then finds nothing; the status is the failure's anyway.
         switch (scelta) {
         case 1:
-            DecimaleBinario();
+            if (!DecimaleBinario()) {
+                return Chiudi(1);
+            }
             break;
         case 2:
-            BinarioDecimale();
+            if (!BinarioDecimale()) {
+                return Chiudi(1);
+            }
             break;
         case 0:
             break;
         default:
             Scrivi("Scelta errata."_testo A_CAPO);
             break;
-        }
-        if (Interrotta()) {
-            return Chiudi(1);
         }
     } while (scelta != 0);
     return Chiudi(0);

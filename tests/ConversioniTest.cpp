@@ -18,7 +18,7 @@ struct Caso {
 };
 
 // Runs the case in every way a read is taken.
-void Verifica(void (*conversione)(), const Caso& c)
+void Verifica(bool (*conversione)(), const Caso& c)
 {
     for (const Modo& modo : Modi()) {
         const Esito e = Esegui(c.ingresso, conversione, modo);
@@ -180,7 +180,7 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
 TEST(Conversioni, StopWhenTheInputEnds)
 {
     struct Fine {
-        void (*conversione)();
+        bool (*conversione)();
         std::string ingresso;
         std::string uscita;
     };
