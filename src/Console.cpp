@@ -298,6 +298,9 @@ bool SaltaSpazi()
     if (Fallito()) {
         return nullptr;
     }
+    if (conta < capienza) {
+        std::memset(parola + conta, 0, capienza - conta);
+    }
     lunghezza = conta;
     return parola;
 }
@@ -392,8 +395,9 @@ bool console::LeggiNumeroAltro(std::int32_t& numero)
     // within the bytes at hand, after the white space before it: it is read
     // there in one plain pass, which the mark after them stops, its first
     // eight digits in one step when there are so many. A sign, a number that
-    // reaches their end or runs past 19 digits, where the sum could wrap, and
-    // anything but a number go the long way.
+    // ends at a NUL, the mark or one of the input's own, or runs past 19
+    // digits, where the sum could wrap, and anything but a number go the long
+    // way.
     const char* const p = DopoSpazi();
     std::uint64_t valore = static_cast<unsigned char>(*p - '0');
     if (valore > 9) {
@@ -412,7 +416,7 @@ bool console::LeggiNumeroAltro(std::int32_t& numero)
             valore = valore * 10 + cifra;
         }
     }
-    if (dopo == ingresso + letti || dopo - p > 19) {
+    if (*dopo == '\0' || dopo - p > 19) {
         return LeggiNumeroOltre(numero);
     }
     posizione = static_cast<std::size_t>(dopo - ingresso);
@@ -425,7 +429,9 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     lunghezza = 0;
     // A word that lies whole within the bytes at hand is handed over where it
     // lies. Every byte above the blank belongs to a word, and the mark after
-    // the bytes at hand is not one of them; anything else goes the long way.
+    // the bytes at hand is neither one of them nor white space, so the scan
+    // stops at it at the latest, and a word that ends in white space lies
+    // whole; anything else goes the long way.
     //
     // The word is scanned eight bytes at a time, the first in the lowest byte
     // of `otto`. Taking 0x21 from every byte sets the top bit of each byte at
@@ -444,7 +450,7 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
         }
         p += 8;
     }
-    if (p < ingresso + letti && Spazio(*p)) {
+    if (Spazio(*p)) {
         posizione = static_cast<std::size_t>(p - ingresso);
         lunghezza = std::min(static_cast<std::size_t>(p - inizio), capienza + 1);
         return inizio;

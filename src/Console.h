@@ -222,7 +222,7 @@ inline bool LeggiNumero(std::int32_t& numero)
     const char* qui = console::ingresso + console::posizione;
     qui += static_cast<std::size_t>(qui[0] == '\n');
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (cifra <= 9 && qui[1] == '\n') {
+    if (qui[1] == '\n' && cifra <= 9) {
         console::posizione = static_cast<std::size_t>(qui + 1 - console::ingresso);
         numero = cifra;
         return true;
