@@ -223,11 +223,10 @@ bool Parola(char c)
     return !Spazio(c);
 }
 
-// Where the white space from the next byte on ends, within the bytes at
-// hand: at the mark after them, if it reaches them.
-const char* DopoSpazi()
+// Where the white space from `p`, within the bytes at hand, ends: at the
+// mark after them, if it reaches them.
+const char* DopoSpazi(const char* p)
 {
-    const char* p = ingresso + posizione;
     while (Spazio(*p)) {
         ++p;
     }
@@ -389,7 +388,7 @@ void Collega(const Canale& nuovo)
     console::libero = console::uscita;
 }
 
-bool console::LeggiNumeroAltro(std::int32_t& numero)
+bool console::LeggiNumeroAltro(std::int32_t& numero, const char* qui)
 {
     // Nearly every number is a run of digits, with no sign, that lies whole
     // within the bytes at hand, after the white space before it: it is read
@@ -398,23 +397,20 @@ bool console::LeggiNumeroAltro(std::int32_t& numero)
     // ends at a NUL, the mark or one of the input's own, or runs past 19
     // digits, where the sum could wrap, and anything but a number go the long
     // way.
-    const char* const p = DopoSpazi();
+    const char* const p = DopoSpazi(qui);
     std::uint64_t valore = static_cast<unsigned char>(*p - '0');
     if (valore > 9) {
         return LeggiNumeroOltre(numero);
     }
     const char* dopo = p + 1;
-    auto cifra = static_cast<unsigned char>(*dopo - '0');
-    if (cifra <= 9) {
-        const std::uint64_t otto = OttoByte(p);
-        if (OttoCifre(otto)) {
-            valore = ValoreOtto(otto);
-            dopo = p + 8;
-            cifra = static_cast<unsigned char>(*dopo - '0');
-        }
-        for (; cifra <= 9; cifra = static_cast<unsigned char>(*++dopo - '0')) {
-            valore = valore * 10 + cifra;
-        }
+    const std::uint64_t otto = OttoByte(p);
+    if (OttoCifre(otto)) {
+        valore = ValoreOtto(otto);
+        dopo = p + 8;
+    }
+    for (auto cifra = static_cast<unsigned char>(*dopo - '0'); cifra <= 9;
+         cifra = static_cast<unsigned char>(*++dopo - '0')) {
+        valore = valore * 10 + cifra;
     }
     if (*dopo == '\0' || dopo - p > 19) {
         return LeggiNumeroOltre(numero);
@@ -439,7 +435,7 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     // is below 128. A borrow runs only upward, from such a byte, so the
     // lowest bit set in `fermi` is exactly the first byte at or below the
     // blank.
-    const char* p = DopoSpazi();
+    const char* p = DopoSpazi(ingresso + posizione);
     const char* const inizio = p;
     for (;;) {
         const std::uint64_t otto = OttoByte(p);

@@ -209,7 +209,8 @@ namespace console {
 extern char ingresso[];
 extern std::size_t posizione;
 
-bool LeggiNumeroAltro(std::int32_t& numero);
+// As LeggiNumero, from `qui`: the next byte, or past white space from it.
+bool LeggiNumeroAltro(std::int32_t& numero, const char* qui);
 bool ScartaRigaOltre();
 
 } // namespace console
@@ -227,7 +228,7 @@ inline bool LeggiNumero(std::int32_t& numero)
         numero = cifra;
         return true;
     }
-    return console::LeggiNumeroAltro(numero);
+    return console::LeggiNumeroAltro(numero, qui);
 }
 
 inline bool ScartaRiga()
