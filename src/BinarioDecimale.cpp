@@ -27,7 +27,7 @@ constexpr Valide valide;
 
 } // namespace
 
-bool BinarioDecimale()
+void BinarioDecimale()
 {
     // Room for the word and the bytes after it that its four parts reach.
     char copia[32];
@@ -41,7 +41,7 @@ bool BinarioDecimale()
         std::size_t lunghezza = 0;
         const char* const binario = LeggiParola(copia, sizeof copia, lunghezza);
         if (binario == nullptr) {
-            return false;
+            return;
         }
         const auto dim = static_cast<std::int32_t>(lunghezza);
         if (dim > massimo) {
@@ -72,5 +72,4 @@ bool BinarioDecimale()
     }
 
     ScriviIntero(A_CAPO "** Il numero decimale e': "_testo, decimale, " **"_testo A_CAPO A_CAPO);
-    return true;
 }

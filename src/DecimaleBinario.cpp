@@ -24,7 +24,7 @@ constexpr Tabella tabella;
 
 } // namespace
 
-bool DecimaleBinario()
+void DecimaleBinario()
 {
     constexpr std::int32_t massimo = 1073741823;
     std::int32_t decimale = 0;
@@ -40,7 +40,7 @@ bool DecimaleBinario()
             (void)ScartaRiga();
         }
         if (Interrotta()) {
-            return false;
+            return;
         }
     }
 
@@ -58,5 +58,4 @@ bool DecimaleBinario()
     }
     ScriviTra<sizeof binario>(A_CAPO "** Il numero binario e': "_testo, binario,
                               static_cast<std::size_t>(cifre), " **"_testo A_CAPO A_CAPO);
-    return true;
 }

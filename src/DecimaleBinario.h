@@ -2,8 +2,7 @@
 #define TRAVASIO_DECIMALEBINARIO_H
 
 // Asks for a decimal number from 0 to 1073741823 and writes it in binary.
-// Returns early, with Interrotta() true, when the input ends first: returns
-// whether it wrote the answer.
-bool DecimaleBinario();
+// Returns early, with Interrotta() true, when the input ends first.
+void DecimaleBinario();
 
 #endif

@@ -4,10 +4,9 @@
 
 std::int32_t Menu()
 {
-    // The banner, the menu lines and the prompt, in one write.
+    // The three menu lines and the prompt, in one write.
     // clang-format off
-    Scrivi("** Programma di conversione di base **" A_CAPO A_CAPO
-           "1) Conversione decimale -> binario" A_CAPO
+    Scrivi("1) Conversione decimale -> binario" A_CAPO
            "2) Conversione binario -> decimale" A_CAPO
            "0) Esci" A_CAPO
            "Scelta: "_testo);

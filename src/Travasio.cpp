@@ -13,30 +13,28 @@ int main()
 {
     std::int32_t scelta = 0;
     do {
+        Scrivi("** Programma di conversione di base **"_testo A_CAPO A_CAPO);
         scelta = Menu();
         // After a choice cut short this drops nothing; a choice followed by
         // the end is acted on.
         if (!ScartaRiga()) {
             return Chiudi(0);
         }
-        // A write that fails after the input was read is met by the next
-        // read, which then finds nothing; the status is the failure's anyway.
         switch (scelta) {
         case 1:
-            if (!DecimaleBinario()) {
-                return Chiudi(1);
-            }
+            DecimaleBinario();
             break;
         case 2:
-            if (!BinarioDecimale()) {
-                return Chiudi(1);
-            }
+            BinarioDecimale();
             break;
         case 0:
             break;
         default:
             Scrivi("Scelta errata."_testo A_CAPO);
             break;
+        }
+        if (Interrotta()) {
+            return Chiudi(1);
         }
     } while (scelta != 0);
     return Chiudi(0);

@@ -18,7 +18,7 @@ struct Caso {
 };
 
 // Runs the case in every way a read is taken.
-void Verifica(bool (*conversione)(), const Caso& c)
+void Verifica(void (*conversione)(), const Caso& c)
 {
     for (const Modo& modo : Modi()) {
         const Esito e = Esegui(c.ingresso, conversione, modo);
@@ -180,7 +180,7 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
 TEST(Conversioni, StopWhenTheInputEnds)
 {
     struct Fine {
-        bool (*conversione)();
+        void (*conversione)();
         std::string ingresso;
         std::string uscita;
     };
@@ -231,7 +231,7 @@ TEST(Menu, ReturnsTheNumberAsRead)
         const Esito e = Esegui(
             c.ingresso, [&] { scelta = Menu(); }, modo);
         EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso << Descrivi(modo);
-        EXPECT_EQ(Differenza(e.uscita, inizio), "") << "ingresso=" << c.ingresso << Descrivi(modo);
+        EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Descrivi(modo);
     }
 }
 
