@@ -30,7 +30,7 @@ constexpr Valide valide;
 void BinarioDecimale()
 {
     // Room for the word and the bytes after it that its four parts reach.
-    char copia[32] = {};
+    char copia[32];
     static_assert(sizeof copia >= std::size_t{4} * 8, "the four parts of eight characters can be read");
     static_assert(sizeof copia > massimo, "a word one longer than the most converted is told apart");
     static_assert(sizeof copia <= console::parolaMassima, "a word read may ask for this much");

@@ -25,9 +25,9 @@ const Canale* canale = nullptr;
 // The bytes at hand are ingresso[posizione, letti). A mark follows them, a
 // NUL, which is neither white space, nor a sign, nor a digit, nor above the
 // blank: a scan for any of these stops there without checking the end.
-char ingresso[capienzaIngresso + margineIngresso] = {};
+using console::ingresso;
+using console::posizione;
 std::size_t letti = 0;
-std::size_t posizione = 0;
 bool esaurito = false;
 // Whether the first fill, which drops a byte order mark, has been made.
 bool avviato = false;
@@ -223,11 +223,10 @@ bool Parola(char c)
     return !Spazio(c);
 }
 
-// Where the white space from the next byte on ends, within the bytes at
-// hand: at the mark after them, if it reaches them.
-const char* DopoSpazi()
+// Where the white space from `p`, within the bytes at hand, ends: at the
+// mark after them, if it reaches them.
+const char* DopoSpazi(const char* p)
 {
-    const char* p = ingresso + posizione;
     while (Spazio(*p)) {
         ++p;
     }
@@ -298,20 +297,11 @@ bool SaltaSpazi()
     if (Fallito()) {
         return nullptr;
     }
+    if (conta < capienza) {
+        std::memset(parola + conta, 0, capienza - conta);
+    }
     lunghezza = conta;
     return parola;
-}
-
-[[gnu::noinline]] void ScartaRigaOltre()
-{
-    while (posizione < letti || Ricarica()) {
-        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
-        if (aCapo != nullptr) {
-            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
-            return;
-        }
-        posizione = letti;
-    }
 }
 
 // Whether the eight bytes in `otto`, read with OttoByte, are all decimal
@@ -355,6 +345,9 @@ constexpr Coppie coppie;
 
 namespace console {
 
+char ingresso[capienzaIngresso + margineIngresso] = {};
+std::size_t posizione = 0;
+
 char uscita[capienzaUscita + margineUscita];
 char* libero = uscita;
 
@@ -395,33 +388,31 @@ void Collega(const Canale& nuovo)
     console::libero = console::uscita;
 }
 
-bool LeggiNumero(std::int32_t& numero)
+bool console::LeggiNumeroAltro(std::int32_t& numero, const char* qui)
 {
     // Nearly every number is a run of digits, with no sign, that lies whole
     // within the bytes at hand, after the white space before it: it is read
     // there in one plain pass, which the mark after them stops, its first
     // eight digits in one step when there are so many. A sign, a number that
-    // reaches their end or runs past 19 digits, where the sum could wrap, and
-    // anything but a number go the long way.
-    const char* const p = DopoSpazi();
+    // ends at a NUL, the mark or one of the input's own, or runs past 19
+    // digits, where the sum could wrap, and anything but a number go the long
+    // way.
+    const char* const p = DopoSpazi(qui);
     std::uint64_t valore = static_cast<unsigned char>(*p - '0');
     if (valore > 9) {
         return LeggiNumeroOltre(numero);
     }
     const char* dopo = p + 1;
-    auto cifra = static_cast<unsigned char>(*dopo - '0');
-    if (cifra <= 9) {
-        const std::uint64_t otto = OttoByte(p);
-        if (OttoCifre(otto)) {
-            valore = ValoreOtto(otto);
-            dopo = p + 8;
-            cifra = static_cast<unsigned char>(*dopo - '0');
-        }
-        for (; cifra <= 9; cifra = static_cast<unsigned char>(*++dopo - '0')) {
-            valore = valore * 10 + cifra;
-        }
+    const std::uint64_t otto = OttoByte(p);
+    if (OttoCifre(otto)) {
+        valore = ValoreOtto(otto);
+        dopo = p + 8;
     }
-    if (dopo == ingresso + letti || dopo - p > 19) {
+    for (auto cifra = static_cast<unsigned char>(*dopo - '0'); cifra <= 9;
+         cifra = static_cast<unsigned char>(*++dopo - '0')) {
+        valore = valore * 10 + cifra;
+    }
+    if (*dopo == '\0' || dopo - p > 19) {
         return LeggiNumeroOltre(numero);
     }
     posizione = static_cast<std::size_t>(dopo - ingresso);
@@ -434,7 +425,9 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     lunghezza = 0;
     // A word that lies whole within the bytes at hand is handed over where it
     // lies. Every byte above the blank belongs to a word, and the mark after
-    // the bytes at hand is not one of them; anything else goes the long way.
+    // the bytes at hand is neither one of them nor white space, so the scan
+    // stops at it at the latest, and a word that ends in white space lies
+    // whole; anything else goes the long way.
     //
     // The word is scanned eight bytes at a time, the first in the lowest byte
     // of `otto`. Taking 0x21 from every byte sets the top bit of each byte at
@@ -442,7 +435,7 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     // is below 128. A borrow runs only upward, from such a byte, so the
     // lowest bit set in `fermi` is exactly the first byte at or below the
     // blank.
-    const char* p = DopoSpazi();
+    const char* p = DopoSpazi(ingresso + posizione);
     const char* const inizio = p;
     for (;;) {
         const std::uint64_t otto = OttoByte(p);
@@ -453,7 +446,7 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
         }
         p += 8;
     }
-    if (p < ingresso + letti && Spazio(*p)) {
+    if (Spazio(*p)) {
         posizione = static_cast<std::size_t>(p - ingresso);
         lunghezza = std::min(static_cast<std::size_t>(p - inizio), capienza + 1);
         return inizio;
@@ -461,14 +454,20 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     return LeggiParolaOltre(parola, capienza, lunghezza);
 }
 
-void ScartaRiga()
+bool console::ScartaRigaOltre()
 {
-    // Mostly the line end is the very next character.
-    if (posizione < letti && ingresso[posizione] == '\n') {
-        ++posizione;
-        return;
+    if (Interrotta()) {
+        return false;
     }
-    ScartaRigaOltre();
+    while (posizione < letti || Ricarica()) {
+        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
+        if (aCapo != nullptr) {
+            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
+            return true;
+        }
+        posizione = letti;
+    }
+    return !Interrotta();
 }
 
 void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)

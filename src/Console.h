@@ -40,7 +40,7 @@ void Collega(const Canale& nuovo);
 // range saturates at its lowest or highest value. The character after the
 // number stays unread. Returns whether a number was read; a number cut short
 // by a failed read is not.
-bool LeggiNumero(std::int32_t& numero);
+inline bool LeggiNumero(std::int32_t& numero);
 
 namespace console {
 
@@ -58,8 +58,10 @@ constexpr std::size_t parolaMassima = 64;
 // nothing. Returns null when no word was there to read, or a read failed.
 const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
-// Drops the input up to and including the next line end, or to its end.
-void ScartaRiga();
+// Drops the input up to and including the next line end, or to its end;
+// nothing once the dialogue cannot go on. Returns whether it can go on, as
+// Interrotta does not.
+inline bool ScartaRiga();
 
 // A string literal, and only one: the suffix `_testo` alone makes it, so that
 // no buffer is written whole, bytes past what it holds included, by mistake.
@@ -198,6 +200,47 @@ void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo
     qui += lunghezza;
     std::memcpy(qui, dopo.inizio(), dopo.lunghezza());
     console::Avanza(qui + dopo.lunghezza());
+}
+
+// What follows serves only the inline read path.
+namespace console {
+
+// The bytes at hand are ingresso[posizione, letti), and a NUL follows them.
+extern char ingresso[];
+extern std::size_t posizione;
+
+// As LeggiNumero, from `qui`: the next byte, or past white space from it.
+bool LeggiNumeroAltro(std::int32_t& numero, const char* qui);
+bool ScartaRigaOltre();
+
+} // namespace console
+
+inline bool LeggiNumero(std::int32_t& numero)
+{
+    // Mostly a choice: one digit and the line end, after the line end of the
+    // answer before. No line end is the NUL after the bytes at hand, so what
+    // is seen lies whole among them.
+    const char* qui = console::ingresso + console::posizione;
+    qui += static_cast<std::size_t>(qui[0] == '\n');
+    const auto cifra = static_cast<unsigned char>(qui[0] - '0');
+    if (qui[1] == '\n' && cifra <= 9) {
+        console::posizione = static_cast<std::size_t>(qui + 1 - console::ingresso);
+        numero = cifra;
+        return true;
+    }
+    return console::LeggiNumeroAltro(numero, qui);
+}
+
+inline bool ScartaRiga()
+{
+    // Mostly the line end is the very next character, which the NUL after
+    // the bytes at hand is not. Once the dialogue cannot go on, the NUL is
+    // all there is at hand, so a line end found there says that it can.
+    if (console::ingresso[console::posizione] == '\n') {
+        console::posizione += 1;
+        return true;
+    }
+    return console::ScartaRigaOltre();
 }
 
 #endif

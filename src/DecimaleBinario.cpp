@@ -8,19 +8,14 @@
 
 namespace {
 
-// For every byte value, its eight binary digits, most significant first; and
-// how many digits the value has without leading zeros.
+// For every byte value, its eight binary digits, most significant first.
 struct Tabella {
     char cifre[256][8] = {};
-    std::uint8_t ampiezza[256] = {};
     constexpr Tabella()
     {
         for (int b = 0; b < 256; ++b) {
             for (int k = 0; k < 8; ++k) {
                 cifre[b][k] = static_cast<char>('0' + ((b >> (7 - k)) & 1));
-                if (((b >> k) & 1) != 0) {
-                    ampiezza[b] = static_cast<std::uint8_t>(k + 1);
-                }
             }
         }
     }
@@ -42,22 +37,20 @@ void DecimaleBinario()
             }
         } else if (!Interrotta()) {
             // Not a number: the line cannot be read as one, so it goes.
-            ScartaRiga();
+            (void)ScartaRiga();
         }
         if (Interrotta()) {
             return;
         }
     }
 
-    // As many digits as the value has bits, from its highest byte that is not
-    // zero and the width of that byte; 0 still has one. Moved up to the top
-    // of 32 bits, the value has its first digit first; its four bytes, the
-    // highest first, then give eight digits each from the table, and the
-    // first `cifre` go out: no leading zeros.
+    // As many digits as the value has bits, from the count of its leading
+    // zeros; 0, counted as 1, still has one. Moved up to the top of 32 bits,
+    // the value has its first digit first; its four bytes, the highest first,
+    // then give eight digits each from the table, and the first `cifre` go
+    // out: no leading zeros.
     const auto valore = static_cast<std::uint32_t>(decimale);
-    const int byte = valore > 0xFFFFFFU ? 3 : valore > 0xFFFFU ? 2 : valore > 0xFFU ? 1 : 0;
-    const int ampiezza = 8 * byte + tabella.ampiezza[valore >> (8 * byte)];
-    const int cifre = ampiezza > 0 ? ampiezza : 1;
+    const int cifre = 32 - __builtin_clz(valore | 1U);
     const std::uint32_t inCima = valore << (32 - cifre);
     char binario[32];
     for (std::size_t k = 0; k < 4; ++k) {

@@ -15,12 +15,9 @@ int main()
     do {
         Scrivi("** Programma di conversione di base **"_testo A_CAPO A_CAPO);
         scelta = Menu();
-        if (Interrotta()) {
-            return Chiudi(0);
-        }
-        ScartaRiga();
-        if (Interrotta()) {
-            // Only a failure gets here: a choice followed by the end is acted on.
+        // After a choice cut short this drops nothing; a choice followed by
+        // the end is acted on.
+        if (!ScartaRiga()) {
             return Chiudi(0);
         }
         switch (scelta) {

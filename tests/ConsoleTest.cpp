@@ -85,6 +85,47 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
     }
 }
 
+TEST(LeggiNumero, AChoiceAfterTheLineBefore)
+{
+    // A digit and the line end, after at most one line end, are taken at
+    // once where they lie at hand; around them every other start and end
+    // goes the long way. A line read and dropped first brings them to hand.
+    struct Caso {
+        std::string ingresso;
+        bool letto;
+        std::int32_t numero;
+        std::string resto;
+    };
+    const Caso casi[] = {
+        {"1\n2", true, 1, "2"},       {"\n1\n2", true, 1, "2"},     {"\n\n1\n2", true, 1, "2"},
+        {"\r\n1\n2", true, 1, "2"},   {" 1\n2", true, 1, "2"},      {"\n 1\n2", true, 1, "2"},
+        {"\n1\r\n2", true, 1, "2"},   {"\n1 \n2", true, 1, "2"},    {"\n12\n3", true, 12, "3"},
+        {"\n123\n4", true, 123, "4"}, {"\n9\n", true, 9, ""},       {"\n0\n", true, 0, ""},
+        {"\n1", true, 1, ""},         {"\n1\0\n"s, true, 1, "\0"s}, {"\n/\n", false, 0, "/"},
+        {"\n:\n", false, 0, ":"},     {"\n-1\n", true, -1, ""},     {"\n+1\n", true, 1, ""},
+    };
+    for (const auto& [c, modo] : InOgniModo(casi)) {
+        bool letto = false;
+        std::int32_t numero = -7;
+        const Esito e = Esegui(
+            "5\n" + c.ingresso,
+            [&] {
+                std::int32_t prima = 0;
+                if (LeggiNumero(prima) && prima == 5) {
+                    ScartaRiga();
+                    letto = LeggiNumero(numero);
+                }
+            },
+            modo);
+        EXPECT_EQ(letto, c.letto) << "ingresso=" << c.ingresso << Descrivi(modo);
+        if (c.letto) {
+            EXPECT_EQ(numero, c.numero) << "ingresso=" << c.ingresso << Descrivi(modo);
+        }
+        EXPECT_FALSE(e.interrotta) << "ingresso=" << c.ingresso << Descrivi(modo);
+        EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso << Descrivi(modo);
+    }
+}
+
 TEST(LeggiNumero, RunsOfEveryLengthAroundTheEightDigitStep)
 {
     // The first eight digits of a run are taken in one step when all eight
@@ -219,18 +260,23 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
     // dropped: its first byte is then the very next one.
     for (const auto& [c, modo] : InOgniModo(casi)) {
         for (const bool dopoNumero : {false, true}) {
+            bool avanti = false;
+            bool interrotta = true;
             const Esito e = Esegui(
                 dopoNumero ? "7" + c.ingresso : c.ingresso,
-                [dopoNumero] {
+                [dopoNumero, &avanti, &interrotta] {
                     std::int32_t numero = 0;
                     if (dopoNumero && !LeggiNumero(numero)) {
                         return;
                     }
-                    ScartaRiga();
+                    avanti = ScartaRiga();
+                    interrotta = Interrotta();
                 },
                 modo);
             EXPECT_EQ(e.resto, c.resto) << "ingresso=" << c.ingresso.substr(0, 40) << Descrivi(modo)
                                         << (dopoNumero ? " after a number" : "");
+            EXPECT_EQ(avanti, !interrotta) << "ingresso=" << c.ingresso.substr(0, 40) << Descrivi(modo)
+                                           << (dopoNumero ? " after a number" : "");
         }
     }
 }

@@ -58,6 +58,15 @@ TEST(DecimaleBinario, ConvertsTheWholeRange)
     for (const Caso& c : casi) {
         Verifica(DecimaleBinario, c);
     }
+    // The count of digits comes from the count of leading zeros: each width
+    // of value from its last to its first, on each side of each power of two.
+    for (int bit = 1; bit < 30; ++bit) {
+        const std::uint32_t potenza = std::uint32_t{1} << bit;
+        Verifica(DecimaleBinario,
+                 {std::to_string(potenza - 1) + "\n", p + RisultatoBinario(std::string(bit, '1')), ""});
+        Verifica(DecimaleBinario,
+                 {std::to_string(potenza) + "\n", p + RisultatoBinario("1" + std::string(bit, '0')), ""});
+    }
 }
 
 TEST(DecimaleBinario, AsksAgainSilentlyForWhatItCannotConvert)

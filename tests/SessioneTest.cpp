@@ -113,6 +113,27 @@ TEST(Sessione, InputInPiecesOfEverySizeGivesTheSameDialogue)
     }
 }
 
+TEST(Sessione, InputThatNeverWaitsIsAnsweredInOneWrite)
+{
+    // As from a file, where even the end of the input is at hand: the output
+    // of a dialogue that ends at the menu goes out once, at the close.
+    struct Caso {
+        std::string ingresso;
+        int stato;
+    };
+    const Caso casi[] = {
+        {"", 0}, {"1\n10\n", 0}, {"1\n10\n0\n", 0}, {"0", 0}, {"7\n", 0}, {"2\n101\n", 0}, {"0 x", 0},
+    };
+    for (const Caso& c : casi) {
+        Memoria memoria(c.ingresso);
+        Canale senzaAttese = memoria.canale();
+        senzaAttese.puoAttendere = [](void*) { return false; };
+        Collega(senzaAttese);
+        EXPECT_EQ(TravasioMain(), c.stato) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(memoria.scritture, 1) << "ingresso=" << c.ingresso;
+    }
+}
+
 TEST(Sessione, LongSessionsInPiecesComeOutWhole)
 {
     // Enough output to cross the output buffer's end many times, at offsets
