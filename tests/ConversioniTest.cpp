@@ -159,6 +159,11 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
     const Caso casi[] = {
         {std::string(31, '1') + "\n1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
         {std::string(31, 'a') + "\n1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {std::string(32, '1') + " 1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {std::string(33, '0') + "\t1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {"10\x01 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
+        {"1! 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
+        {"1\x1f 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
         {std::string(1000000, '0') + "\n11\n", p + erroreLunghezza + p + RisultatoDecimale("3"), ""},
         {"12\n102\nabc\n-1\n1\n",
          p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"),
