@@ -85,7 +85,7 @@ void BinarioDecimale()
     static_assert(sizeof copia > massimo, "a word one longer than the most converted is told apart");
     static_assert(sizeof copia <= console::parolaMassima, "a word read may ask for this much");
     static_assert(std::size_t{4} * 8 <= console::parolaMassima, "the quick read's four parts can be read");
-    std::int32_t decimale = 0;
+    std::uint32_t decimale = 0;
 
     for (;;) {
         Scrivi("Numero binario da convertire: "_testo);
@@ -113,11 +113,11 @@ void BinarioDecimale()
             continue;
         }
         if (fuori == 0) {
-            decimale = static_cast<std::int32_t>(somma);
+            decimale = somma;
             break;
         }
         Scrivi(A_CAPO "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **"_testo A_CAPO);
     }
 
-    ScriviIntero(A_CAPO "** Il numero decimale e': "_testo, decimale, " **"_testo A_CAPO A_CAPO);
+    ScriviNaturale(A_CAPO "** Il numero decimale e': "_testo, decimale, " **"_testo A_CAPO A_CAPO);
 }

@@ -446,12 +446,12 @@ bool console::ScartaRigaOltre()
     return !Interrotta();
 }
 
-void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
+namespace {
+
+// Lays the decimal digits of `resto` in `testo` to end at its 16th byte;
+// returns where they start, at 6 at the earliest.
+std::size_t Decimali(std::uint32_t resto, char* testo)
 {
-    const bool negativo = numero < 0;
-    std::uint32_t resto =
-        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
-    char testo[32] = {};
     std::size_t inizio = 16;
     while (resto >= 100) {
         inizio -= 2;
@@ -460,9 +460,27 @@ void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
     }
     inizio -= 2;
     std::memcpy(testo + inizio, coppie.cifre + std::size_t{2} * resto, 2);
-    inizio += static_cast<std::size_t>(resto < 10);
+    return inizio + static_cast<std::size_t>(resto < 10);
+}
+
+} // namespace
+
+void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
+{
+    const bool negativo = numero < 0;
+    const std::uint32_t resto =
+        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
+    char testo[32] = {};
+    std::size_t inizio = Decimali(resto, testo);
     testo[inizio - 1] = '-';
     inizio -= static_cast<std::size_t>(negativo);
+    ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
+}
+
+void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo)
+{
+    char testo[32] = {};
+    const std::size_t inizio = Decimali(numero, testo);
     ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
 }
 

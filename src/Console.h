@@ -112,6 +112,9 @@ void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo
 void ScriviIntero(std::int32_t numero);
 void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo);
 
+// As ScriviIntero, for a number that has no sign.
+void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo);
+
 // True once a read found the end of the input before anything but white
 // space, or a read or a write failed: the dialogue cannot go on.
 bool Interrotta();
