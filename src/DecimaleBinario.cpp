@@ -44,9 +44,15 @@ bool Svelto(std::uint64_t& valore)
         valore = ValoreOtto(otto << (64 - 8 * cifre));
     } else {
         valore = ValoreOtto(otto);
-        for (auto cifra = static_cast<unsigned char>(p[cifre] - '0'); cifra <= 9 && cifre < 10;
-             cifra = static_cast<unsigned char>(p[++cifre] - '0')) {
+        auto cifra = static_cast<unsigned char>(p[8] - '0');
+        if (cifra <= 9) {
             valore = valore * 10 + cifra;
+            cifre = 9;
+            cifra = static_cast<unsigned char>(p[9] - '0');
+            if (cifra <= 9) {
+                valore = valore * 10 + cifra;
+                cifre = 10;
+            }
         }
     }
     if (p[cifre] == '\0' || static_cast<unsigned char>(p[cifre] - '0') <= 9) {
