@@ -26,15 +26,16 @@ struct Valide {
 constexpr Valide valide;
 
 // Each part, as a number, becomes the values of its digits, 0 or 1, by an
-// exclusive or with '0' in every byte; any other character leaves a bit above
-// the lowest in `fuori`, and the word is refused. A product then gathers the
+// exclusive or with '0' in every byte, gathered in `fuori`; any other
+// character leaves a bit above the lowest of its byte there, and the word is
+// refused. A product then gathers the
 // eight digits of a part into one byte, the first character in its highest
 // bit, and the parts' bytes make the digits of the word, first character
 // first, before the shift that drops the bits past its end. So the first
 // character weighs 2^(dim - 1), the last 1.
 void Aggiungi(std::uint64_t cifre, std::uint32_t& somma, std::uint64_t& fuori)
 {
-    fuori |= cifre & 0xFEFEFEFEFEFEFEFEU;
+    fuori |= cifre;
     somma = somma << 8 | static_cast<std::uint32_t>((cifre * 0x8040201008040201U) >> 56);
 }
 
@@ -112,7 +113,7 @@ void BinarioDecimale()
                    "** Errore: non puoi convertire numeri binari piu' lunghi di 30 bit **"_testo A_CAPO);
             continue;
         }
-        if (fuori == 0) {
+        if ((fuori & 0xFEFEFEFEFEFEFEFEU) == 0) {
             decimale = somma;
             break;
         }
