@@ -304,30 +304,6 @@ bool SaltaSpazi()
     return parola;
 }
 
-// Whether the eight bytes in `otto`, read with OttoByte, are all decimal
-// digits. Taking '0' from each byte leaves a digit as 0 to 9, and adding 0x76
-// then sets the top bit of any byte from 10 to 127; the bytes from 128 up have
-// it already. A borrow or a carry runs only from such a byte, so the sum has
-// no top bit set exactly when every byte is a digit.
-bool OttoCifre(std::uint64_t otto)
-{
-    const std::uint64_t meno = otto - 0x3030303030303030U;
-    return ((meno | (meno + 0x7676767676767676U)) & 0x8080808080808080U) == 0;
-}
-
-// The value of the eight decimal digits in `otto`, read with OttoByte, the
-// first the most significant. Each product joins neighbours: pairs of digits
-// into bytes (10 * a + b), pairs of those into 16 bits (100 * a + b), and
-// those into 32 (10000 * a + b), every sum in the upper half of its lane,
-// which the next mask takes.
-std::uint64_t ValoreOtto(std::uint64_t otto)
-{
-    std::uint64_t v = otto & 0x0F0F0F0F0F0F0F0FU;
-    v = (v * (1 + (10 << 8))) >> 8 & 0x00FF00FF00FF00FFU;
-    v = (v * (1 + (100 << 16))) >> 16 & 0x0000FFFF0000FFFFU;
-    return (v * (1 + (std::uint64_t{10000} << 32))) >> 32;
-}
-
 // Each pair of decimal digits from 00 to 99.
 struct Coppie {
     char cifre[200] = {};
@@ -404,7 +380,7 @@ bool console::LeggiNumeroAltro(std::int32_t& numero, const char* qui)
     }
     const char* dopo = p + 1;
     const std::uint64_t otto = OttoByte(p);
-    if (OttoCifre(otto)) {
+    if (NonCifre(otto) == 0) {
         valore = ValoreOtto(otto);
         dopo = p + 8;
     }
@@ -470,12 +446,12 @@ bool console::ScartaRigaOltre()
     return !Interrotta();
 }
 
-void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
+namespace {
+
+// Lays the decimal digits of `resto` in `testo` to end at its 16th byte;
+// returns where they start, at 6 at the earliest.
+std::size_t Decimali(std::uint32_t resto, char* testo)
 {
-    const bool negativo = numero < 0;
-    std::uint32_t resto =
-        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
-    char testo[32] = {};
     std::size_t inizio = 16;
     while (resto >= 100) {
         inizio -= 2;
@@ -484,9 +460,27 @@ void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
     }
     inizio -= 2;
     std::memcpy(testo + inizio, coppie.cifre + std::size_t{2} * resto, 2);
-    inizio += static_cast<std::size_t>(resto < 10);
+    return inizio + static_cast<std::size_t>(resto < 10);
+}
+
+} // namespace
+
+void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
+{
+    const bool negativo = numero < 0;
+    const std::uint32_t resto =
+        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
+    char testo[32] = {};
+    std::size_t inizio = Decimali(resto, testo);
     testo[inizio - 1] = '-';
     inizio -= static_cast<std::size_t>(negativo);
+    ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
+}
+
+void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo)
+{
+    char testo[32] = {};
+    const std::size_t inizio = Decimali(numero, testo);
     ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
 }
 

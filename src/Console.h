@@ -63,6 +63,14 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
 // Interrotta does not.
 inline bool ScartaRiga();
 
+// The bytes at hand from the next one unread, for a read that takes what
+// lies whole among them by itself: console::parolaMassima bytes can be read
+// from there, and a NUL follows the bytes at hand, which are that NUL alone
+// before the first read and once the dialogue cannot go on. Consuma then
+// takes them up to `fine`, one of them or the NUL.
+inline const char* Davanti();
+inline void Consuma(const char* fine);
+
 // A string literal, and only one: the suffix `_testo` alone makes it, so that
 // no buffer is written whole, bytes past what it holds included, by mistake.
 // A literal's pieces join as literals do: `A_CAPO "** Errore **"_testo`.
@@ -103,6 +111,9 @@ void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo
 // Writes `numero` in signed decimal, alone or between two literals.
 void ScriviIntero(std::int32_t numero);
 void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo);
+
+// As ScriviIntero, for a number that has no sign.
+void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo);
 
 // True once a read found the end of the input before anything but white
 // space, or a read or a write failed: the dialogue cannot go on.
@@ -229,6 +240,16 @@ inline bool LeggiNumero(std::int32_t& numero)
         return true;
     }
     return console::LeggiNumeroAltro(numero, qui);
+}
+
+inline const char* Davanti()
+{
+    return console::ingresso + console::posizione;
+}
+
+inline void Consuma(const char* fine)
+{
+    console::posizione = static_cast<std::size_t>(fine - console::ingresso);
 }
 
 inline bool ScartaRiga()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Console.h"
+#include "OttoByte.h"
 
 namespace {
 
@@ -22,6 +23,45 @@ struct Tabella {
 };
 constexpr Tabella tabella;
 
+// Nearly every number is a run of at most ten digits, with no sign, that
+// lies whole among the bytes at hand, ended by something other than a digit
+// or the NUL after them: it is read there in one pass. A run of fewer than
+// eight, moved up to the top of its eight bytes, has only leading zeros
+// below it; a longer one takes up to two digits more one at a time. Anything
+// else, the start of the bytes at hand included, is left to LeggiNumero,
+// which reads the same number. Returns whether the number was taken.
+bool Svelto(std::uint64_t& valore)
+{
+    const char* const p = Davanti();
+    const std::uint64_t otto = OttoByte(p);
+    const std::uint64_t altri = NonCifre(otto);
+    std::size_t cifre = 8;
+    if (altri != 0) {
+        cifre = PrimoSegnato(altri);
+        if (cifre == 0) {
+            return false;
+        }
+        valore = ValoreOtto(otto << (64 - 8 * cifre));
+    } else {
+        valore = ValoreOtto(otto);
+        auto cifra = static_cast<unsigned char>(p[8] - '0');
+        if (cifra <= 9) {
+            valore = valore * 10 + cifra;
+            cifre = 9;
+            cifra = static_cast<unsigned char>(p[9] - '0');
+            if (cifra <= 9) {
+                valore = valore * 10 + cifra;
+                cifre = 10;
+            }
+        }
+    }
+    if (p[cifre] == '\0' || static_cast<unsigned char>(p[cifre] - '0') <= 9) {
+        return false;
+    }
+    Consuma(p + cifre);
+    return true;
+}
+
 } // namespace
 
 void DecimaleBinario()
@@ -31,6 +71,14 @@ void DecimaleBinario()
 
     for (;;) {
         Scrivi("Numero decimale da convertire: "_testo);
+        std::uint64_t valore = 0;
+        if (Svelto(valore)) {
+            if (valore <= massimo) {
+                decimale = static_cast<std::int32_t>(valore);
+                break;
+            }
+            continue;
+        }
         if (LeggiNumero(decimale)) {
             if (decimale >= 0 && decimale <= massimo) {
                 break;

@@ -309,6 +309,29 @@ TEST(ScriviIntero, WritesSignedDecimal)
     }
 }
 
+TEST(ScriviNaturale, WritesDecimalBetweenItsFrame)
+{
+    struct Caso {
+        std::uint32_t numero;
+        std::string testo;
+    };
+    const Caso casi[] = {
+        {0, "[0]"},
+        {9, "[9]"},
+        {10, "[10]"},
+        {99, "[99]"},
+        {100, "[100]"},
+        {999999999, "[999999999]"},
+        {1000000000, "[1000000000]"},
+        {1073741823, "[1073741823]"},
+        {UINT32_MAX, "[4294967295]"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("["_testo, c.numero, "]"_testo); }).uscita, c.testo)
+            << c.numero;
+    }
+}
+
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
     // The output buffer holds 64 KiB, and a short write may go 512 bytes past

@@ -86,6 +86,35 @@ TEST(DecimaleBinario, AsksAgainSilentlyForWhatItCannotConvert)
     }
 }
 
+TEST(DecimaleBinario, RunsEndingOnEachSideOfTheEightDigitStep)
+{
+    // Runs of every length from 1 to 12, so that a number ends inside the
+    // eight digits read at once, at their end, after each of the two taken
+    // one at a time, and past them; those past nine digits start with zeros,
+    // so that each is still in range. Each is ended by the bytes on each side
+    // of the digits and by white space.
+    const std::string p = domandaDecimale;
+    for (std::size_t dim = 1; dim <= 12; ++dim) {
+        const std::size_t zeri = dim > 9 ? dim - 9 : 0;
+        const std::string cifre = std::string(zeri, '0') + std::string("963018452").substr(0, dim - zeri);
+        std::uint32_t valore = std::stoul(cifre);
+        std::string binario;
+        do {
+            binario.insert(binario.begin(), static_cast<char>('0' + valore % 2));
+            valore /= 2;
+        } while (valore > 0);
+        for (const std::string dopo : {"\n", " ", "\t", "\r\n", "/", ":"}) {
+            const std::string resto = dopo == "/" || dopo == ":" ? dopo : "";
+            Verifica(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
+        }
+    }
+    // Out of range at ten digits and past them: asked again.
+    for (const std::string troppo : {"1073741824", "9999999999", "10737418230", "999999999999"}) {
+        Verifica(DecimaleBinario, {troppo + "\n5\n", p + p + RisultatoBinario("101"), ""});
+        Verifica(DecimaleBinario, {troppo + ":\n5\n", p + p + p + RisultatoBinario("101"), ""});
+    }
+}
+
 TEST(DecimaleBinario, LeavesWhatFollowsTheNumberForTheMenu)
 {
     const std::string p = domandaDecimale;
@@ -159,6 +188,11 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
     const Caso casi[] = {
         {std::string(31, '1') + "\n1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
         {std::string(31, 'a') + "\n1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {std::string(32, '1') + " 1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {std::string(33, '0') + "\t1\n", p + erroreLunghezza + p + RisultatoDecimale("1"), ""},
+        {"10\x01 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
+        {"1! 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
+        {"1\x1f 1\n", p + erroreCifre + p + RisultatoDecimale("1"), ""},
         {std::string(1000000, '0') + "\n11\n", p + erroreLunghezza + p + RisultatoDecimale("3"), ""},
         {"12\n102\nabc\n-1\n1\n",
          p + erroreCifre + p + erroreCifre + p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"),
