@@ -226,22 +226,6 @@ bool ScartaRigaOltre();
 
 } // namespace console
 
-inline bool LeggiNumero(std::int32_t& numero)
-{
-    // Mostly a choice: one digit and the line end, after the line end of the
-    // answer before. No line end is the NUL after the bytes at hand, so what
-    // is seen lies whole among them.
-    const char* qui = console::ingresso + console::posizione;
-    qui += static_cast<std::size_t>(qui[0] == '\n');
-    const auto cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (qui[1] == '\n' && cifra <= 9) {
-        console::posizione = static_cast<std::size_t>(qui + 1 - console::ingresso);
-        numero = cifra;
-        return true;
-    }
-    return console::LeggiNumeroAltro(numero, qui);
-}
-
 inline const char* Davanti()
 {
     return console::ingresso + console::posizione;
@@ -252,13 +236,30 @@ inline void Consuma(const char* fine)
     console::posizione = static_cast<std::size_t>(fine - console::ingresso);
 }
 
+inline bool LeggiNumero(std::int32_t& numero)
+{
+    // Mostly a choice: one digit and the line end, after the line end of the
+    // answer before. No line end is the NUL after the bytes at hand, so what
+    // is seen lies whole among them.
+    const char* qui = Davanti();
+    qui += static_cast<std::size_t>(qui[0] == '\n');
+    const auto cifra = static_cast<unsigned char>(qui[0] - '0');
+    if (qui[1] == '\n' && cifra <= 9) {
+        Consuma(qui + 1);
+        numero = cifra;
+        return true;
+    }
+    return console::LeggiNumeroAltro(numero, qui);
+}
+
 inline bool ScartaRiga()
 {
     // Mostly the line end is the very next character, which the NUL after
     // the bytes at hand is not. Once the dialogue cannot go on, the NUL is
     // all there is at hand, so a line end found there says that it can.
-    if (console::ingresso[console::posizione] == '\n') {
-        console::posizione += 1;
+    const char* const qui = Davanti();
+    if (qui[0] == '\n') {
+        Consuma(qui + 1);
         return true;
     }
     return console::ScartaRigaOltre();
