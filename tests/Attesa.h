@@ -14,20 +14,27 @@
 #include <ostream>
 #include <string>
 
+// One read from `fd` into `pezzo`, once it has something, if that comes
+// before `limite`: how many bytes came, or 0 or less when none did.
+inline ssize_t LeggiEntro(int fd, std::chrono::steady_clock::time_point limite, char* pezzo, std::size_t quanti)
+{
+    const auto resto =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    pollfd attesa{fd, POLLIN, 0};
+    if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
+        return 0;
+    }
+    return read(fd, pezzo, quanti);
+}
+
 // Reads from `fd` onto `visto` until it ends with `fine`, for at most ten
 // seconds; `senzaRitorni` drops the carriage returns that a terminal adds.
 inline bool AttendiFine(int fd, const std::string& fine, std::string& visto, bool senzaRitorni)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (visto.size() < fine.size() || visto.compare(visto.size() - fine.size(), fine.size(), fine) != 0) {
-        const auto resto =
-            std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
-        pollfd attesa{fd, POLLIN, 0};
-        if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
-            return false;
-        }
         char pezzo[4096];
-        const ssize_t n = read(fd, pezzo, sizeof pezzo);
+        const ssize_t n = LeggiEntro(fd, limite, pezzo, sizeof pezzo);
         // A program that runs on writing fills no more than this.
         if (n <= 0 || visto.size() > (1U << 20)) {
             return false;
@@ -49,14 +56,8 @@ inline bool AttendiTutto(int fd, const std::string& atteso, std::string& visto)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (visto.size() < atteso.size() && atteso.compare(0, visto.size(), visto) == 0) {
-        const auto resto =
-            std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
-        pollfd attesa{fd, POLLIN, 0};
-        if (resto.count() <= 0 || poll(&attesa, 1, static_cast<int>(resto.count())) <= 0) {
-            return false;
-        }
         char pezzo[4096];
-        const ssize_t n = read(fd, pezzo, sizeof pezzo);
+        const ssize_t n = LeggiEntro(fd, limite, pezzo, sizeof pezzo);
         if (n <= 0) {
             return false;
         }

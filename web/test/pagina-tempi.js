@@ -11,6 +11,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
+const { OpzioniChromium } = require("./pagina-chromium.js");
 
 const pagina = process.argv[2];
 if (!pagina || !fs.existsSync(pagina)) {
@@ -112,20 +113,7 @@ async function memoria(cdp, scheda) {
 
 async function principale() {
   const dati = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-"));
-  const istanza = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    userDataDir: dati,
-    args: [
-      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-      "--headless",
-      "--disable-gpu",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
+  const istanza = await puppeteer.launch(OpzioniChromium(dati));
   let fallito = false;
   try {
     const scheda = await istanza.newPage();

@@ -18,6 +18,7 @@ const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
+const { OpzioniChromium } = require("./pagina-chromium.js");
 
 const argomenti = process.argv.slice(2);
 const opzione = (nome) => {
@@ -256,24 +257,10 @@ async function colori(scheda, url, dove) {
   }
 }
 
-const radice = process.getuid?.() === 0;
 const BROWSER = [
   {
     nome: "Chromium",
-    opzioni: () => ({
-      executablePath: "/usr/bin/chromium",
-      headless: true,
-      userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-")),
-      args: [
-        ...(radice ? ["--no-sandbox"] : []),
-        "--headless",
-        "--disable-gpu",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-      ],
-    }),
+    opzioni: () => OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-"))),
     colori: true,
   },
   {
