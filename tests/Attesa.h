@@ -16,7 +16,8 @@
 
 // One read from `fd` into `pezzo`, once it has something, if that comes
 // before `limite`: how many bytes came, or 0 or less when none did.
-inline ssize_t LeggiEntro(int fd, std::chrono::steady_clock::time_point limite, char* pezzo, std::size_t quanti)
+inline ssize_t LeggiEntro(int fd, std::chrono::steady_clock::time_point limite, char* pezzo,
+                          std::size_t quanti)
 {
     const auto resto =
         std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
