@@ -203,6 +203,20 @@ async function forma(scheda, url, dove) {
   await fai(scheda, ["riga", "2"]);
   await fai(scheda, ["incolla", "1".repeat(200) + "\n"]);
   await attendi(scheda, MENU + "2\n" + BINARIO + "1".repeat(200) + "\n" + LUNGO, `${dove}, on a narrow screen`);
+  // The line being typed stays in sight as the answers come.
+  const rigaInVista = await scheda
+    .waitForFunction(
+      () => {
+        const r = document.getElementById("riga").getBoundingClientRect();
+        // Within a pixel: a scroll leaves fractions of one.
+        return r.top >= -1 && r.bottom <= innerHeight + 1;
+      },
+      { timeout: 2000 },
+    )
+    .then(
+      () => true,
+      () => false,
+    );
   const fatti = await scheda.evaluate(() => ({
     lingua: document.documentElement.lang,
     ruolo: document.getElementById("trascrizione").getAttribute("role"),
@@ -210,13 +224,28 @@ async function forma(scheda, url, dove) {
     larghezza: document.documentElement.scrollWidth,
     politica: document.querySelector("meta[http-equiv=Content-Security-Policy]")?.content ?? "",
   }));
+  // Ctrl-A in the transcript takes the transcript alone.
+  await scheda.focus("#trascrizione");
+  await scheda.keyboard.down("Control");
+  await scheda.keyboard.press("a");
+  await scheda.keyboard.up("Control");
+  const [selezione, trascritto] = await scheda.evaluate(() => [
+    getSelection().toString(),
+    document.getElementById("trascrizione").textContent,
+  ]);
   await scheda.setViewport({ width: 760, height: 640 });
+  if (selezione !== trascritto && selezione + "\n" !== trascritto) {
+    throw new Error(`${dove}: Ctrl-A in the transcript selects ${JSON.stringify(selezione.slice(0, 80))}`);
+  }
   if (fatti.lingua !== "it" || fatti.ruolo !== "log" || fatti.etichetta === "") {
     throw new Error(`${dove}: lang ${fatti.lingua}, transcript role ${fatti.ruolo}, input label "${fatti.etichetta}"`);
   }
   // Its policy says that it may fetch nothing from anywhere.
   if (!fatti.politica.startsWith("default-src 'none';") || /https?:|\*|'unsafe-inline'/.test(fatti.politica)) {
     throw new Error(`${dove}: the page's content security policy is "${fatti.politica}"`);
+  }
+  if (!rigaInVista) {
+    throw new Error(`${dove}: after an answer, the input line is out of sight on a screen of 320 by 640`);
   }
   if (fatti.larghezza > 320) {
     throw new Error(`${dove}: the page is ${fatti.larghezza} px wide on a screen of 320`);
