@@ -106,12 +106,17 @@ TEST(DecimaleBinario, RunsEndingOnEachSideOfTheEightDigitStep)
         for (const std::string dopo : {"\n", " ", "\t", "\r\n", "/", ":"}) {
             const std::string resto = dopo == "/" || dopo == ":" ? dopo : "";
             Verifica(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
+            // After a line that is not a number the next lies among the bytes at
+            // hand, where the quick read takes it; the first is read the long way.
+            Verifica(DecimaleBinario,
+                     {"x\n" + cifre + dopo + "\n", p + p + RisultatoBinario(binario), resto});
         }
     }
     // Out of range at ten digits and past them: asked again.
     for (const std::string troppo : {"1073741824", "9999999999", "10737418230", "999999999999"}) {
         Verifica(DecimaleBinario, {troppo + "\n5\n", p + p + RisultatoBinario("101"), ""});
         Verifica(DecimaleBinario, {troppo + ":\n5\n", p + p + p + RisultatoBinario("101"), ""});
+        Verifica(DecimaleBinario, {"x\n" + troppo + "\n5\n", p + p + p + RisultatoBinario("101"), ""});
     }
 }
 
