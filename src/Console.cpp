@@ -22,12 +22,19 @@ static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays with
 // Where the bytes come from and go: the system's, until another is bound.
 const Canale* canale = nullptr;
 
-// The bytes at hand are ingresso[posizione, letti). A mark follows them, a
-// NUL, which is neither white space, nor a sign, nor a digit, nor above the
-// blank: a scan for any of these stops there without checking the end.
+// The bytes at hand run from `cursore` up to Fondo(), the first `letti` of
+// `ingresso` being those read. A mark follows them, a NUL, which is neither
+// white space, nor a sign, nor a digit, nor above the blank: a scan for any
+// of these stops there without checking the end.
+using console::cursore;
 using console::ingresso;
-using console::posizione;
 std::size_t letti = 0;
+
+const char* Fondo()
+{
+    return ingresso + letti;
+}
+
 bool esaurito = false;
 // Whether the first fill, which drops a byte order mark, has been made.
 bool avviato = false;
@@ -94,7 +101,8 @@ void Guasta(Andamento quale, int perche)
         motivo = perche;
     }
     esaurito = true;
-    posizione = letti = 0;
+    cursore = ingresso;
+    letti = 0;
     ingresso[0] = '\0';
     if (quale == Andamento::scrittura || quale == Andamento::lettoreAndato) {
         console::libero = console::uscita;
@@ -153,7 +161,7 @@ void SaltaMarca()
         letti += altri;
     }
     if (letti >= lunga && std::memcmp(ingresso, marca, lunga) == 0) {
-        posizione = lunga;
+        cursore = ingresso + lunga;
     }
 }
 
@@ -168,7 +176,7 @@ bool Ricarica()
     if (Fallito()) {
         return false;
     }
-    posizione = 0;
+    cursore = ingresso;
     letti = presi;
     if (!avviato) {
         avviato = true;
@@ -179,19 +187,19 @@ bool Ricarica()
     }
     ingresso[letti] = '\0';
     // The mark alone may have come: what follows it is yet to be read.
-    if (posizione == letti && !esaurito) {
+    if (cursore == Fondo() && !esaurito) {
         return Ricarica();
     }
-    return posizione < letti;
+    return cursore < Fondo();
 }
 
 // The next character, or `fine` at the end of the input.
 int Guarda()
 {
-    if (posizione == letti && !Ricarica()) {
+    if (cursore == Fondo() && !Ricarica()) {
         return fine;
     }
-    return static_cast<unsigned char>(ingresso[posizione]);
+    return static_cast<unsigned char>(*cursore);
 }
 
 // Moves past the characters that `resta` accepts within what is at hand, and
@@ -199,13 +207,13 @@ int Guarda()
 template <typename Criterio>
 std::size_t Corsa(Criterio resta)
 {
-    const char* const inizio = ingresso + posizione;
-    const char* const fondo = ingresso + letti;
+    const char* const inizio = cursore;
+    const char* const fondo = Fondo();
     const char* p = inizio;
     while (p < fondo && resta(*p)) {
         ++p;
     }
-    posizione += static_cast<std::size_t>(p - inizio);
+    cursore = p;
     return static_cast<std::size_t>(p - inizio);
 }
 
@@ -215,7 +223,7 @@ void Salta(Criterio resta)
 {
     do {
         Corsa(resta);
-    } while (posizione == letti && Ricarica());
+    } while (cursore == Fondo() && Ricarica());
 }
 
 bool Parola(char c)
@@ -237,7 +245,7 @@ const char* DopoSpazi(const char* p)
 bool SaltaSpazi()
 {
     Salta(Spazio);
-    if (posizione == letti) {
+    if (cursore == Fondo()) {
         if (andamento == Andamento::aperto) {
             andamento = Andamento::finito;
         }
@@ -258,7 +266,7 @@ bool SaltaSpazi()
     const int segno = Guarda();
     const bool negativo = segno == '-';
     if (segno == '-' || segno == '+') {
-        ++posizione;
+        ++cursore;
     }
     const int prima = Guarda();
     if (prima == fine || !Cifra(static_cast<char>(prima))) {
@@ -287,13 +295,13 @@ bool SaltaSpazi()
     }
     std::size_t conta = 0;
     do {
-        const char* const inizio = ingresso + posizione;
+        const char* const inizio = cursore;
         const std::size_t corsa = Corsa(Parola);
         if (conta < capienza) {
             std::memcpy(parola + conta, inizio, std::min(corsa, capienza - conta));
         }
         conta = std::min(conta + corsa, capienza + 1);
-    } while (posizione == letti && Ricarica());
+    } while (cursore == Fondo() && Ricarica());
     if (Fallito()) {
         return nullptr;
     }
@@ -322,7 +330,7 @@ constexpr Coppie coppie;
 namespace console {
 
 char ingresso[capienzaIngresso + margineIngresso] = {};
-std::size_t posizione = 0;
+const char* cursore = ingresso;
 
 char uscita[capienzaUscita + margineUscita];
 char* libero = uscita;
@@ -355,7 +363,8 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
 void Collega(const Canale& nuovo)
 {
     canale = &nuovo;
-    letti = posizione = 0;
+    cursore = ingresso;
+    letti = 0;
     ingresso[0] = '\0';
     esaurito = false;
     avviato = false;
@@ -391,7 +400,7 @@ bool console::LeggiNumeroAltro(std::int32_t& numero, const char* qui)
     if (*dopo == '\0' || dopo - p > 19) {
         return LeggiNumeroOltre(numero);
     }
-    posizione = static_cast<std::size_t>(dopo - ingresso);
+    cursore = dopo;
     numero = static_cast<std::int32_t>(std::min(valore, std::uint64_t{2147483647}));
     return true;
 }
@@ -411,7 +420,7 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
     // is below 128. A borrow runs only upward, from such a byte, so the
     // lowest bit set in `fermi` is exactly the first byte at or below the
     // blank.
-    const char* p = DopoSpazi(ingresso + posizione);
+    const char* p = DopoSpazi(cursore);
     const char* const inizio = p;
     for (;;) {
         const std::uint64_t otto = OttoByte(p);
@@ -423,7 +432,7 @@ const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghez
         p += 8;
     }
     if (Spazio(*p)) {
-        posizione = static_cast<std::size_t>(p - ingresso);
+        cursore = p;
         lunghezza = std::min(static_cast<std::size_t>(p - inizio), capienza + 1);
         return inizio;
     }
@@ -435,32 +444,57 @@ bool console::ScartaRigaOltre()
     if (Interrotta()) {
         return false;
     }
-    while (posizione < letti || Ricarica()) {
-        const void* aCapo = std::memchr(ingresso + posizione, '\n', letti - posizione);
+    while (cursore < Fondo() || Ricarica()) {
+        const void* aCapo = std::memchr(cursore, '\n', static_cast<std::size_t>(Fondo() - cursore));
         if (aCapo != nullptr) {
-            posizione = static_cast<std::size_t>(static_cast<const char*>(aCapo) - ingresso) + 1;
+            cursore = static_cast<const char*>(aCapo) + 1;
             return true;
         }
-        posizione = letti;
+        cursore = Fondo();
     }
     return !Interrotta();
 }
 
 namespace {
 
+// The eight decimal digits of `numero`, below 10^8, as eight characters for
+// PosaOtto, the first in the lowest byte. The number is split into halves of
+// four digits, each half into pairs, each pair into tens and units, all in
+// lanes of one 64-bit number: a product by the reciprocal, shifted, gives
+// each lane's quotient (exact below each lane's bound), and a mask takes it
+// apart from the lane above.
+std::uint64_t OttoCifre(std::uint32_t numero)
+{
+    const std::uint64_t alti = numero / 10000;
+    const std::uint64_t quattro = alti | (numero - alti * 10000) << 32;
+    const std::uint64_t centinaia = (quattro * 10486) >> 20 & 0x0000007F0000007FU;
+    const std::uint64_t coppia = centinaia | (quattro - centinaia * 100) << 16;
+    const std::uint64_t decine = (coppia * 103) >> 10 & 0x000F000F000F000FU;
+    const std::uint64_t cifre = decine | (coppia - decine * 10) << 8;
+    return cifre | 0x3030303030303030U;
+}
+
+// The powers of ten that a 32-bit number reaches.
+constexpr std::uint32_t potenze[10] = {1,      10,      100,      1000,      10000,
+                                       100000, 1000000, 10000000, 100000000, 1000000000};
+
 // Lays the decimal digits of `resto` in `testo` to end at its 16th byte;
-// returns where they start, at 6 at the earliest.
+// returns where they start, at 6 at the earliest. All ten places are laid,
+// whatever the number, with no loop or branch on its size: the first two from
+// the table of pairs, the other eight at once. For the count of digits,
+// (bits * 1233) >> 12 is the whole part of bits * log10(2) for every count of
+// bits up to 32: a number of that many bits has that many digits or one more,
+// and one more exactly when it reaches that power of ten. `resto | 1` has as
+// many digits as `resto`, and 0 counts as one digit.
 std::size_t Decimali(std::uint32_t resto, char* testo)
 {
-    std::size_t inizio = 16;
-    while (resto >= 100) {
-        inizio -= 2;
-        std::memcpy(testo + inizio, coppie.cifre + std::size_t{2} * (resto % 100), 2);
-        resto /= 100;
-    }
-    inizio -= 2;
-    std::memcpy(testo + inizio, coppie.cifre + std::size_t{2} * resto, 2);
-    return inizio + static_cast<std::size_t>(resto < 10);
+    const std::uint32_t alte = resto / 100000000;
+    std::memcpy(testo + 6, coppie.cifre + std::size_t{2} * alte, 2);
+    PosaOtto(testo + 8, OttoCifre(resto - alte * 100000000));
+    const std::uint32_t almeno = resto | 1U;
+    const auto stima = static_cast<std::size_t>(((32 - __builtin_clz(almeno)) * 1233) >> 12);
+    const std::size_t cifre = stima + static_cast<std::size_t>(almeno >= potenze[stima]);
+    return 16 - cifre;
 }
 
 } // namespace

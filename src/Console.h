@@ -216,9 +216,10 @@ void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo
 // What follows serves only the inline read path.
 namespace console {
 
-// The bytes at hand are ingresso[posizione, letti), and a NUL follows them.
+// The bytes at hand start at `cursore`, within `ingresso`, and a NUL follows
+// them.
 extern char ingresso[];
-extern std::size_t posizione;
+extern const char* cursore;
 
 // As LeggiNumero, from `qui`: the next byte, or past white space from it.
 bool LeggiNumeroAltro(std::int32_t& numero, const char* qui);
@@ -228,12 +229,12 @@ bool ScartaRigaOltre();
 
 inline const char* Davanti()
 {
-    return console::ingresso + console::posizione;
+    return console::cursore;
 }
 
 inline void Consuma(const char* fine)
 {
-    console::posizione = static_cast<std::size_t>(fine - console::ingresso);
+    console::cursore = fine;
 }
 
 inline bool LeggiNumero(std::int32_t& numero)

@@ -21,6 +21,19 @@ inline std::uint64_t OttoByte(const char* testo)
     return otto;
 }
 
+// Writes the eight bytes of `otto` at `testo`, its lowest byte first: the
+// reverse of OttoByte.
+inline void PosaOtto(char* testo, std::uint64_t otto)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(testo, &otto, sizeof otto);
+#else
+    for (int i = 0; i < 8; ++i) {
+        testo[i] = static_cast<char>(otto >> (8 * i));
+    }
+#endif
+}
+
 // The place, from 0 to 7, of the lowest byte of `segni` whose top bit is
 // set, in eight bytes read with OttoByte; `segni` has only top bits, and at
 // least one. Its lowest bit alone, 2^(8i + 7), shifted down to 2^(8i) and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -329,6 +330,37 @@ TEST(ScriviNaturale, WritesDecimalBetweenItsFrame)
     for (const Caso& c : casi) {
         EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("["_testo, c.numero, "]"_testo); }).uscita, c.testo)
             << c.numero;
+    }
+}
+
+// The digits are laid with no loop on the number's size: its count of digits
+// comes from its count of bits, mended at each power of ten, and its last
+// eight digits from halves of four, split at 10^8. Each of these borders, and
+// each power of two, with the numbers on either side of it.
+TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
+{
+    std::vector<std::uint64_t> bordi;
+    for (std::uint64_t potenza = 1; potenza <= UINT32_MAX; potenza *= 10) {
+        bordi.push_back(potenza);
+    }
+    for (int bit = 0; bit < 32; ++bit) {
+        bordi.push_back(std::uint64_t{1} << bit);
+    }
+    bordi.push_back(std::uint64_t{UINT32_MAX} + 1);
+    for (const std::uint64_t bordo : bordi) {
+        for (std::uint64_t numero = bordo == 1 ? 0 : bordo - 1;
+             numero <= std::min(bordo + 1, std::uint64_t{UINT32_MAX}); ++numero) {
+            const auto n = static_cast<std::uint32_t>(numero);
+            EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("["_testo, n, "]"_testo); }).uscita,
+                      "[" + std::to_string(n) + "]")
+                << n;
+            if (n <= 2147483648U) {
+                const auto negativo = static_cast<std::int32_t>(0U - n);
+                EXPECT_EQ(Esegui("x", [&] { ScriviIntero(negativo); }).uscita,
+                          std::to_string(-std::int64_t{n}))
+                    << negativo;
+            }
+        }
     }
 }
 
