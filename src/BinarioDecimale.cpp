@@ -25,53 +25,62 @@ struct Valide {
 };
 constexpr Valide valide;
 
+// The eight characters of a part, each 0 or 1 in the lowest bit of its byte
+// and nothing else there, gathered into one byte, the first character in its
+// highest bit: each is a single bit, so the product's terms meet no carry.
+std::uint32_t Raccogli(std::uint64_t unita)
+{
+    return static_cast<std::uint32_t>((unita * 0x8040201008040201U) >> 56);
+}
+
 // Each part, as a number, becomes the values of its digits, 0 or 1, by an
 // exclusive or with '0' in every byte, gathered in `fuori`; any other
 // character leaves a bit above the lowest of its byte there, and the word is
-// refused. A product then gathers the
-// eight digits of a part into one byte, the first character in its highest
-// bit, and the parts' bytes make the digits of the word, first character
-// first, before the shift that drops the bits past its end. So the first
-// character weighs 2^(dim - 1), the last 1.
+// refused. The parts' bytes (Raccogli) make the digits of the word, first
+// character first, before the shift that drops the bits past its end. So the
+// first character weighs 2^(dim - 1), the last 1.
 void Aggiungi(std::uint64_t cifre, std::uint32_t& somma, std::uint64_t& fuori)
 {
     fuori |= cifre;
-    somma = somma << 8 | static_cast<std::uint32_t>((cifre * 0x8040201008040201U) >> 56);
+    somma = somma << 8 | Raccogli(cifre);
 }
 
-// Nearly every word lies whole among the bytes at hand, ended by white space
-// within its first 32 bytes: it is read and summed in one pass, eight bytes
-// at a time, which stops at the part where the word ends (see LeggiParola for
-// how that byte is found). Anything else, the start of the bytes at hand
-// included, is left to the plain read. Returns whether the word was taken.
-bool Svelta(std::int32_t& dim, std::uint32_t& valore, std::uint64_t& fuori)
+// Nearly every word is made of 0 and 1 alone and lies whole among the bytes
+// at hand, ended by white space within its first 32 bytes: it is read and
+// summed in one pass, eight bytes at a time, which stops at the part where
+// the first character other than 0 and 1 is. Anything else, the start of
+// the bytes at hand included, is left to the plain read, which reads the
+// same word. Returns whether the word was taken.
+//
+// In a part whose bytes are taken as the exclusive or with '0', the bytes of
+// 0 and 1 are those with no bit above the lowest: adding 0x7E to bits 1 to 6
+// sets the top bit of the byte exactly when one of them is set, with no carry
+// out of it, and the top bit itself is kept as it stands.
+bool Svelta(std::int32_t& dim, std::uint32_t& valore)
 {
     const char* const p = Davanti();
     std::uint32_t somma = 0;
-    std::uint64_t altri = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-        const std::uint64_t otto = OttoByte(p + 8 * k);
-        const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
-        const std::uint64_t cifre = otto ^ 0x3030303030303030U;
-        if (fermi != 0) {
-            const std::size_t fine = 8 * k + PrimoSegnato(fermi);
-            // The byte that ends the word is at or below the blank: a bit of
-            // one number tells for each such byte whether it is white space.
+        const std::uint64_t cifre = OttoByte(p + 8 * k) ^ 0x3030303030303030U;
+        const std::uint64_t altri =
+            (((cifre & 0x7E7E7E7E7E7E7E7EU) + 0x7E7E7E7E7E7E7E7EU) | cifre) & 0x8080808080808080U;
+        somma = somma << 8 | Raccogli(cifre & 0x0101010101010101U);
+        if (altri != 0) {
+            const std::size_t fine = 8 * k + PrimoSegnato(altri);
+            // A bit of one number tells for each byte up to the blank whether
+            // it is white space.
             constexpr std::uint64_t spazi = std::uint64_t{1} << ' ' | std::uint64_t{1} << '\t' |
                                             std::uint64_t{1} << '\n' | std::uint64_t{1} << '\v' |
                                             std::uint64_t{1} << '\f' | std::uint64_t{1} << '\r';
             const auto dopo = static_cast<unsigned char>(p[fine]);
-            if (fine == 0 || (spazi >> dopo & 1U) == 0) {
+            if (fine == 0 || dopo > ' ' || (spazi >> dopo & 1U) == 0) {
                 return false;
             }
-            Aggiungi(cifre & (((fermi & (0 - fermi)) >> 7) - 1), somma, altri);
             dim = static_cast<std::int32_t>(fine);
             valore = somma >> (8 * (k + 1) - fine);
-            fuori = altri;
             Consuma(p + fine);
             return true;
         }
-        Aggiungi(cifre, somma, altri);
     }
     return false;
 }
@@ -93,7 +102,7 @@ void BinarioDecimale()
         std::int32_t dim = 0;
         std::uint32_t somma = 0;
         std::uint64_t fuori = 0;
-        if (!Svelta(dim, somma, fuori)) {
+        if (!Svelta(dim, somma)) {
             std::size_t lunghezza = 0;
             const char* const binario = LeggiParola(copia, sizeof copia, lunghezza);
             if (binario == nullptr) {

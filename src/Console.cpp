@@ -478,23 +478,26 @@ std::uint64_t OttoCifre(std::uint32_t numero)
 constexpr std::uint32_t potenze[10] = {1,      10,      100,      1000,      10000,
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
-// Lays the decimal digits of `resto` in `testo` to end at its 16th byte;
-// returns where they start, at 6 at the earliest. All ten places are laid,
-// whatever the number, with no loop or branch on its size: the first two from
-// the table of pairs, the other eight at once. For the count of digits,
-// (bits * 1233) >> 12 is the whole part of bits * log10(2) for every count of
-// bits up to 32: a number of that many bits has that many digits or one more,
-// and one more exactly when it reaches that power of ten. `resto | 1` has as
-// many digits as `resto`, and 0 counts as one digit.
-std::size_t Decimali(std::uint32_t resto, char* testo)
+// The count of decimal digits of `numero`, 0 counting as one digit. For
+// the count of bits, (bits * 1233) >> 12 is the whole part of
+// bits * log10(2) for every count up to 32: a number of that many bits has
+// that many digits or one more, and one more exactly when it reaches that
+// power of ten. `numero | 1` has as many digits as `numero`.
+std::size_t ContaCifre(std::uint32_t numero)
 {
-    const std::uint32_t alte = resto / 100000000;
-    std::memcpy(testo + 6, coppie.cifre + std::size_t{2} * alte, 2);
-    PosaOtto(testo + 8, OttoCifre(resto - alte * 100000000));
-    const std::uint32_t almeno = resto | 1U;
+    const std::uint32_t almeno = numero | 1U;
     const auto stima = static_cast<std::size_t>(((32 - __builtin_clz(almeno)) * 1233) >> 12);
-    const std::size_t cifre = stima + static_cast<std::size_t>(almeno >= potenze[stima]);
-    return 16 - cifre;
+    return stima + static_cast<std::size_t>(almeno >= potenze[stima]);
+}
+
+// Lays all ten decimal places of `numero`, leading zeros included, at
+// `dove`, with no loop or branch on its size: the first two from the table of
+// pairs, the other eight at once.
+[[gnu::always_inline]] inline void PosaDieci(std::uint32_t numero, char* dove)
+{
+    const std::uint32_t alte = numero / 100000000;
+    std::memcpy(dove, coppie.cifre + std::size_t{2} * alte, 2);
+    PosaOtto(dove + 2, OttoCifre(numero - alte * 100000000));
 }
 
 } // namespace
@@ -505,7 +508,8 @@ void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
     const std::uint32_t resto =
         negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
     char testo[32] = {};
-    std::size_t inizio = Decimali(resto, testo);
+    PosaDieci(resto, testo + 6);
+    std::size_t inizio = 16 - ContaCifre(resto);
     testo[inizio - 1] = '-';
     inizio -= static_cast<std::size_t>(negativo);
     ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
@@ -513,9 +517,23 @@ void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
 
 void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo)
 {
-    char testo[32] = {};
-    const std::size_t inizio = Decimali(numero, testo);
-    ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
+    constexpr std::size_t dieci = 10;
+    const std::size_t cifre = ContaCifre(numero);
+    if (prima.lunghezza() < dieci || prima.lunghezza() + dieci + dopo.lunghezza() > console::margineUscita) {
+        char testo[dieci + 16] = {};
+        PosaDieci(numero, testo);
+        ScriviTra<16>(prima, testo + dieci - cifre, cifre, dopo);
+        return;
+    }
+    // Composed in the free room itself: the ten places end where the digits
+    // end, and the literal before them, as long as they at least, then goes
+    // over the leading zeros.
+    char* const qui = console::libero;
+    char* const fine = qui + prima.lunghezza() + cifre;
+    PosaDieci(numero, fine - dieci);
+    std::memcpy(qui, prima.inizio(), prima.lunghezza());
+    std::memcpy(fine, dopo.inizio(), dopo.lunghezza());
+    console::Avanza(fine + dopo.lunghezza());
 }
 
 void ScriviIntero(std::int32_t numero)

@@ -239,16 +239,24 @@ inline void Consuma(const char* fine)
 
 inline bool LeggiNumero(std::int32_t& numero)
 {
-    // Mostly a choice: one digit and the line end, after the line end of the
-    // answer before. No line end is the NUL after the bytes at hand, so what
-    // is seen lies whole among them.
+    // Mostly a choice: one digit or two and the line end, after the line end
+    // of the answer before. No line end is the NUL after the bytes at hand,
+    // so what is seen lies whole among them.
     const char* qui = Davanti();
     qui += static_cast<std::size_t>(qui[0] == '\n');
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (qui[1] == '\n' && cifra <= 9) {
-        Consuma(qui + 1);
-        numero = cifra;
-        return true;
+    if (cifra <= 9) {
+        if (qui[1] == '\n') {
+            Consuma(qui + 1);
+            numero = cifra;
+            return true;
+        }
+        const auto seconda = static_cast<unsigned char>(qui[1] - '0');
+        if (seconda <= 9 && qui[2] == '\n') {
+            Consuma(qui + 2);
+            numero = cifra * 10 + seconda;
+            return true;
+        }
     }
     return console::LeggiNumeroAltro(numero, qui);
 }

@@ -27,9 +27,11 @@ constexpr Tabella tabella;
 // lies whole among the bytes at hand, ended by something other than a digit
 // or the NUL after them: it is read there in one pass. A run of fewer than
 // eight, moved up to the top of its eight bytes, has only leading zeros
-// below it; a longer one takes up to two digits more one at a time. Anything
-// else, the start of the bytes at hand included, is left to LeggiNumero,
-// which reads the same number. Returns whether the number was taken.
+// below it; a longer one takes up to two digits more one at a time. The byte
+// after a run of fewer than ten is no digit by then; after ten, it is looked
+// at. Anything else, the start of the bytes at hand included, is left to
+// LeggiNumero, which reads the same number. Returns whether the number was
+// taken.
 bool Svelto(std::uint64_t& valore)
 {
     const char* const p = Davanti();
@@ -52,10 +54,13 @@ bool Svelto(std::uint64_t& valore)
             if (cifra <= 9) {
                 valore = valore * 10 + cifra;
                 cifre = 10;
+                if (static_cast<unsigned char>(p[10] - '0') <= 9) {
+                    return false;
+                }
             }
         }
     }
-    if (p[cifre] == '\0' || static_cast<unsigned char>(p[cifre] - '0') <= 9) {
+    if (p[cifre] == '\0') {
         return false;
     }
     Consuma(p + cifre);
@@ -67,7 +72,7 @@ bool Svelto(std::uint64_t& valore)
 void DecimaleBinario()
 {
     constexpr std::int32_t massimo = 1073741823;
-    std::int32_t decimale = 0;
+    std::int32_t decimale;
 
     for (;;) {
         Scrivi("Numero decimale da convertire: "_testo);

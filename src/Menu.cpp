@@ -11,7 +11,7 @@ std::int32_t Menu()
            "0) Esci" A_CAPO
            "Scelta: "_testo);
     // clang-format on
-    std::int32_t s = 0;
+    std::int32_t s;
     if (!LeggiNumero(s)) {
         s = -1;
     }

@@ -336,7 +336,8 @@ TEST(ScriviNaturale, WritesDecimalBetweenItsFrame)
 // The digits are laid with no loop on the number's size: its count of digits
 // comes from its count of bits, mended at each power of ten, and its last
 // eight digits from halves of four, split at 10^8. Each of these borders, and
-// each power of two, with the numbers on either side of it.
+// each power of two, with the numbers on either side of it, after a literal
+// shorter than the ten places and after one as long.
 TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
 {
     std::vector<std::uint64_t> bordi;
@@ -354,6 +355,11 @@ TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
             EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("["_testo, n, "]"_testo); }).uscita,
                       "[" + std::to_string(n) + "]")
                 << n;
+            // A literal of ten or more before the number is written over
+            // the leading zeros.
+            EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("0123456789"_testo, n, " **"_testo); }).uscita,
+                      "0123456789" + std::to_string(n) + " **")
+                << n;
             if (n <= 2147483648U) {
                 const auto negativo = static_cast<std::int32_t>(0U - n);
                 EXPECT_EQ(Esegui("x", [&] { ScriviIntero(negativo); }).uscita,
@@ -370,8 +376,9 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
     // its end before the full buffer goes out. A text, a number, which copies
     // 16 bytes to write 11, binary digits, which copy 32 to write 30, the
     // same between two texts, and bytes of just within the margin and just
-    // beyond it follow one another; each of them starts at every place from a
-    // few bytes more than it copies before the buffer's end to just after it.
+    // beyond it follow one another, with two numbers composed in the buffer
+    // after a literal of 26; each of them starts at every place from a few
+    // bytes more than it copies before the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
     const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
     char cifre[32];
@@ -386,8 +393,9 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
         }
     }
     const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!" + "<" +
-                                std::string(cifre, 29) + ">" + "[-7]" + lunghi[0] + lunghi[1] + lunghi[2] +
-                                lunghi[3] + lunghi[4];
+                                std::string(cifre, 29) + ">" + "[-7]" + "** Il numero decimale e': 7 **" +
+                                "** Il numero decimale e': 1073741823 **" + lunghi[0] + lunghi[1] +
+                                lunghi[2] + lunghi[3] + lunghi[4];
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
@@ -401,6 +409,8 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             Scrivi("!"_testo);
             ScriviTra<sizeof cifre>("<"_testo, cifre, 29, ">"_testo);
             ScriviIntero("["_testo, -7, "]"_testo);
+            ScriviNaturale("** Il numero decimale e': "_testo, 7, " **"_testo);
+            ScriviNaturale("** Il numero decimale e': "_testo, 1073741823, " **"_testo);
             for (const std::string& lungo : lunghi) {
                 ScriviByte(lungo.data(), lungo.size());
             }
