@@ -5,6 +5,7 @@
 
 #include "Banco.h"
 #include "BinarioDecimale.h"
+#include "Console.h"
 #include "DecimaleBinario.h"
 #include "Menu.h"
 #include "Testi.h"
@@ -154,6 +155,21 @@ TEST(BinarioDecimale, ConvertsWordsOfUpToThirtyDigits)
     }
 }
 
+// Runs a binary case as it stands, where the first word is read the long
+// way, and again after a line dropped first, as the menu's line is, so that
+// the word lies among the bytes at hand, where the quick read takes it.
+void VerificaBinario(const Caso& c)
+{
+    Verifica(BinarioDecimale, c);
+    Verifica(
+        [] {
+            if (ScartaRiga()) {
+                BinarioDecimale();
+            }
+        },
+        {"2\n" + c.ingresso, c.uscita, c.resto});
+}
+
 TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
 {
     // A word of every length, so that its end falls on each of the eight
@@ -169,20 +185,18 @@ TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
             valore = valore * 2 + (c - '0');
         }
         for (const std::string dopo : {" ", "\t", "\n", "\r\n", "\v", "\f"}) {
-            Verifica(BinarioDecimale, {parola + dopo + "1\n",
-                                       domandaBinario + RisultatoDecimale(std::to_string(valore)), "1"});
+            VerificaBinario(
+                {parola + dopo + "1\n", domandaBinario + RisultatoDecimale(std::to_string(valore)), "1"});
         }
         // A word of the same length with its last digit, or its first, not a
         // binary one.
         std::string sbagliata = parola;
         sbagliata.back() = '2';
-        Verifica(
-            BinarioDecimale,
+        VerificaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
         sbagliata = parola;
         sbagliata.front() = '/';
-        Verifica(
-            BinarioDecimale,
+        VerificaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
     }
 }
@@ -212,7 +226,7 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
         {"1/ 0: 1\n", p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"), ""},
     };
     for (const Caso& c : casi) {
-        Verifica(BinarioDecimale, c);
+        VerificaBinario(c);
     }
 }
 
@@ -264,6 +278,13 @@ TEST(Menu, ReturnsTheNumberAsRead)
         {"/0\n", -1},
         {"abc\n", -1},
         {"+\n", -1},
+        {"12\n", 12},
+        {"99\n", 99},
+        {"123\n", 123},
+        {"12 7\n", 12},
+        {"1a\n", 1},
+        {"12a\n", 12},
+        {"\n\n12\n", 12},
     };
     for (const auto& [c, modo] : InOgniModo(casi)) {
         std::int32_t scelta = 99;
@@ -271,6 +292,23 @@ TEST(Menu, ReturnsTheNumberAsRead)
             c.ingresso, [&] { scelta = Menu(); }, modo);
         EXPECT_EQ(scelta, c.scelta) << "ingresso=" << c.ingresso << Descrivi(modo);
         EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Descrivi(modo);
+        // After a line dropped first, as the menu's line is, and after the
+        // line end that a conversion leaves, the choice lies among the bytes
+        // at hand, where the inline read takes one digit or two.
+        for (const std::string prima : {"x\n", "x\n\n"}) {
+            scelta = 99;
+            const Esito dopo = Esegui(
+                prima + c.ingresso,
+                [&] {
+                    if (ScartaRiga()) {
+                        scelta = Menu();
+                    }
+                },
+                modo);
+            EXPECT_EQ(scelta, c.scelta) << "ingresso=" << prima + c.ingresso << Descrivi(modo);
+            EXPECT_EQ(Differenza(dopo.uscita, menu), "")
+                << "ingresso=" << prima + c.ingresso << Descrivi(modo);
+        }
     }
 }
 
