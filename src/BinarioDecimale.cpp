@@ -67,13 +67,7 @@ bool Svelta(std::int32_t& dim, std::uint32_t& valore)
         somma = somma << 8 | Raccogli(cifre & 0x0101010101010101U);
         if (altri != 0) {
             const std::size_t fine = 8 * k + PrimoSegnato(altri);
-            // A bit of one number tells for each byte up to the blank whether
-            // it is white space.
-            constexpr std::uint64_t spazi = std::uint64_t{1} << ' ' | std::uint64_t{1} << '\t' |
-                                            std::uint64_t{1} << '\n' | std::uint64_t{1} << '\v' |
-                                            std::uint64_t{1} << '\f' | std::uint64_t{1} << '\r';
-            const auto dopo = static_cast<unsigned char>(p[fine]);
-            if (fine == 0 || dopo > ' ' || (spazi >> dopo & 1U) == 0) {
+            if (fine == 0 || !Spazio(p[fine])) {
                 return false;
             }
             dim = static_cast<std::int32_t>(fine);

@@ -57,22 +57,6 @@ bool Fallito()
 // The status that the shell shows for a program that SIGPIPE ended.
 constexpr int statoLettoreAndato = 128 + 13;
 
-struct Spazi {
-    bool tabella[256] = {};
-    constexpr Spazi()
-    {
-        for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) {
-            tabella[c] = true;
-        }
-    }
-};
-constexpr Spazi spazi;
-
-bool Spazio(char c)
-{
-    return spazi.tabella[static_cast<unsigned char>(c)];
-}
-
 bool Cifra(char c)
 {
     return c >= '0' && c <= '9';
@@ -460,18 +444,18 @@ namespace {
 // The eight decimal digits of `numero`, below 10^8, as eight characters for
 // PosaOtto, the first in the lowest byte. The number is split into halves of
 // four digits, each half into pairs, each pair into tens and units, all in
-// lanes of one 64-bit number: a product by the reciprocal, shifted, gives
-// each lane's quotient (exact below each lane's bound), and a mask takes it
-// apart from the lane above.
+// lanes of one 64-bit number. A product by the reciprocal, shifted and
+// masked, gives each lane's quotient (exact below each lane's bound); adding
+// the quotient times (the lane's width less the divisor) then leaves the
+// remainder in the lower half of the lane and the quotient in the upper. So
+// the last digit comes out in the lowest byte, and the order is reversed at
+// the end.
 std::uint64_t OttoCifre(std::uint32_t numero)
 {
-    const std::uint64_t alti = numero / 10000;
-    const std::uint64_t quattro = alti | (numero - alti * 10000) << 32;
-    const std::uint64_t centinaia = (quattro * 10486) >> 20 & 0x0000007F0000007FU;
-    const std::uint64_t coppia = centinaia | (quattro - centinaia * 100) << 16;
-    const std::uint64_t decine = (coppia * 103) >> 10 & 0x000F000F000F000FU;
-    const std::uint64_t cifre = decine | (coppia - decine * 10) << 8;
-    return cifre | 0x3030303030303030U;
+    const std::uint64_t quattro = numero + (numero / 10000) * ((std::uint64_t{1} << 32) - 10000);
+    const std::uint64_t inCoppie = quattro + ((quattro * 10486) >> 20 & 0x0000007F0000007FU) * (65536 - 100);
+    const std::uint64_t cifre = inCoppie + ((inCoppie * 103) >> 10 & 0x000F000F000F000FU) * (256 - 10);
+    return __builtin_bswap64(cifre | 0x3030303030303030U);
 }
 
 // The powers of ten that a 32-bit number reaches.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "Canale.h"
 
@@ -34,6 +35,28 @@
 // Binds the console to `nuovo`, which must outlive its use, and starts it
 // anew. Without it the console uses the system's from its first use.
 void Collega(const Canale& nuovo);
+
+namespace console {
+
+struct Spazi {
+    bool tabella[256] = {};
+    constexpr Spazi()
+    {
+        for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) {
+            tabella[c] = true;
+        }
+    }
+};
+inline constexpr Spazi spazi;
+
+} // namespace console
+
+// Whether `c` is white space: a blank, a tab, a line end, a carriage return,
+// a vertical tab or a form feed.
+inline bool Spazio(char c)
+{
+    return console::spazi.tabella[static_cast<unsigned char>(c)];
+}
 
 // Skips white space, then reads an optional sign and a run of decimal digits.
 // A sign must be followed at once by a digit. A run beyond the signed 32-bit
