@@ -118,6 +118,11 @@ constexpr Testo operator""_testo(const char* inizio, std::size_t lunghezza)
 // Writes a string literal.
 void Scrivi(Testo testo);
 
+// Writes a string literal that an ordinary write follows, with no other
+// Anteponi between them: the room is checked once, by that write, for both.
+// A literal longer than console::anticipoMassimo is written as Scrivi does.
+void Anteponi(Testo testo);
+
 // Writes `lunghezza` bytes from `testo`.
 void ScriviByte(const char* testo, std::size_t lunghezza);
 
@@ -158,16 +163,20 @@ constexpr std::size_t capienzaUscita = std::size_t{1} << 16;
 // Past the output buffer's end lie `margineUscita` more bytes, so that a
 // short write is copied first and its room checked once, after the copy:
 // what it put past the end waits there while the full buffer goes out.
+// Beyond them lie `anticipoMassimo` more, for a literal that Anteponi wrote
+// ahead of that write, unchecked.
 constexpr std::size_t margineUscita = 512;
+constexpr std::size_t anticipoMassimo = 64;
 
 // The most that ScriviPrimi and ScriviTra copy to write fewer.
 constexpr std::size_t copiaMassima = 64;
 static_assert(copiaMassima < margineUscita / 2, "a copy and the literals around it fit the margin");
 
-extern char uscita[capienzaUscita + margineUscita];
+extern char uscita[capienzaUscita + margineUscita + anticipoMassimo];
 constexpr char* limite = uscita + capienzaUscita;
 
-// Where the next byte goes: always before `limite` between two writes.
+// Where the next byte goes: before `limite` between two writes, or at most
+// anticipoMassimo past it after Anteponi.
 extern char* libero;
 
 // Sends the full buffer out, or drops it after a failed write, and moves
@@ -207,6 +216,16 @@ inline void ScriviByte(const char* testo, std::size_t lunghezza)
 inline void Scrivi(Testo testo)
 {
     ScriviByte(testo.inizio(), testo.lunghezza());
+}
+
+inline void Anteponi(Testo testo)
+{
+    if (testo.lunghezza() > console::anticipoMassimo) {
+        Scrivi(testo);
+        return;
+    }
+    std::memcpy(console::libero, testo.inizio(), testo.lunghezza());
+    console::libero += testo.lunghezza();
 }
 
 template <std::size_t N>
@@ -268,18 +287,18 @@ inline bool LeggiNumero(std::int32_t& numero)
     const char* qui = Davanti();
     qui += static_cast<std::size_t>(qui[0] == '\n');
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (cifra <= 9) {
-        if (qui[1] == '\n') {
-            Consuma(qui + 1);
-            numero = cifra;
-            return true;
-        }
-        const auto seconda = static_cast<unsigned char>(qui[1] - '0');
-        if (seconda <= 9 && qui[2] == '\n') {
-            Consuma(qui + 2);
-            numero = cifra * 10 + seconda;
-            return true;
-        }
+    // One digit is the common case, and said so: the compiler then lays the
+    // drop of the line end that follows it straight after, seen already.
+    if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1)) {
+        Consuma(qui + 1);
+        numero = cifra;
+        return true;
+    }
+    const auto seconda = static_cast<unsigned char>(qui[1] - '0');
+    if (qui[2] == '\n' && cifra <= 9 && seconda <= 9) {
+        Consuma(qui + 2);
+        numero = cifra * 10 + seconda;
+        return true;
     }
     return console::LeggiNumeroAltro(numero, qui);
 }

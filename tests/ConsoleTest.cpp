@@ -370,15 +370,22 @@ TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
     }
 }
 
+// A literal of 64, the most that Anteponi writes ahead unchecked; two of
+// them, one too long for that, are written as Scrivi writes them.
+#define ANTEPOSTO "<-- sessantaquattro byte scritti davanti alla scrittura dopo -->"
+
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
+    static_assert(sizeof ANTEPOSTO - 1 == console::anticipoMassimo, "the literal is as long as may go ahead");
     // The output buffer holds 64 KiB, and a short write may go 512 bytes past
     // its end before the full buffer goes out. A text, a number, which copies
     // 16 bytes to write 11, binary digits, which copy 32 to write 30, the
     // same between two texts, and bytes of just within the margin and just
     // beyond it follow one another, with two numbers composed in the buffer
-    // after a literal of 26; each of them starts at every place from a few
-    // bytes more than it copies before the buffer's end to just after it.
+    // after a literal of 26, and literals written ahead of a write by
+    // Anteponi before the first text and before each long write; each of
+    // them starts at every place from a few bytes more than it copies before
+    // the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
     const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
     char cifre[32];
@@ -392,10 +399,12 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             lunghi[k] += static_cast<char>('A' + (i + k) % 26);
         }
     }
-    const std::string scritte = testo + "-2147483647" + std::string(cifre, 30) + "!" + "<" +
-                                std::string(cifre, 29) + ">" + "[-7]" + "** Il numero decimale e': 7 **" +
-                                "** Il numero decimale e': 1073741823 **" + lunghi[0] + lunghi[1] +
-                                lunghi[2] + lunghi[3] + lunghi[4];
+    const std::string anteposto = ANTEPOSTO;
+    const std::string scritte = "** Programma di conversione di base **\n\n" + testo + "-2147483647" +
+                                std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[-7]" +
+                                "** Il numero decimale e': 7 **" + "** Il numero decimale e': 1073741823 **" +
+                                anteposto + lunghi[0] + anteposto + lunghi[1] + anteposto + lunghi[2] +
+                                anteposto + lunghi[3] + anteposto + lunghi[4] + anteposto + anteposto;
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
@@ -403,6 +412,7 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
         }
         const Esito e = Esegui("x", [&] {
             ScriviByte(riempito.data(), riempito.size());
+            Anteponi("** Programma di conversione di base **\n\n"_testo);
             ScriviByte(testo.data(), testo.size());
             ScriviIntero(-2147483647);
             ScriviPrimi<sizeof cifre>(cifre, 30);
@@ -412,8 +422,10 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             ScriviNaturale("** Il numero decimale e': "_testo, 7, " **"_testo);
             ScriviNaturale("** Il numero decimale e': "_testo, 1073741823, " **"_testo);
             for (const std::string& lungo : lunghi) {
+                Anteponi(ANTEPOSTO ""_testo);
                 ScriviByte(lungo.data(), lungo.size());
             }
+            Anteponi(ANTEPOSTO ANTEPOSTO ""_testo);
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
