@@ -289,7 +289,7 @@ inline bool LeggiNumero(std::int32_t& numero)
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
     // One digit is the common case, and said so: the compiler then lays the
     // drop of the line end that follows it straight after, seen already.
-    if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1)) {
+    if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
         Consuma(qui + 1);
         numero = cifra;
         return true;
