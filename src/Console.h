@@ -285,11 +285,17 @@ inline bool LeggiNumero(std::int32_t& numero)
     // of the answer before. No line end is the NUL after the bytes at hand,
     // so what is seen lies whole among them.
     const char* qui = Davanti();
-    qui += static_cast<std::size_t>(qui[0] == '\n');
-    const auto cifra = static_cast<unsigned char>(qui[0] - '0');
+    auto cifra = static_cast<unsigned char>(qui[0] - '0');
     // One digit is the common case, and said so: the compiler then lays the
     // drop of the line end that follows it straight after, seen already.
     if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
+        Consuma(qui + 1);
+        numero = cifra;
+        return true;
+    }
+    qui += static_cast<std::size_t>(qui[0] == '\n');
+    cifra = static_cast<unsigned char>(qui[0] - '0');
+    if (qui[1] == '\n' && cifra <= 9) {
         Consuma(qui + 1);
         numero = cifra;
         return true;

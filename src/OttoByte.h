@@ -36,11 +36,10 @@ inline void PosaOtto(char* testo, std::uint64_t otto)
 
 // The place, from 0 to 7, of the lowest byte of `segni` whose top bit is
 // set, in eight bytes read with OttoByte; `segni` has only top bits, and at
-// least one. Its lowest bit alone, 2^(8i + 7), shifted down to 2^(8i) and
-// multiplied by the bytes 7, 6, ..., 0, brings i to the top byte.
+// least one: its count of trailing zeros, over the eight bits of a byte.
 inline std::size_t PrimoSegnato(std::uint64_t segni)
 {
-    return static_cast<std::size_t>((((segni & (0 - segni)) >> 7) * 0x0001020304050607U) >> 56);
+    return static_cast<std::size_t>(__builtin_ctzll(segni)) / 8;
 }
 
 // The top bit of each of the eight bytes in `otto`, read with OttoByte, that

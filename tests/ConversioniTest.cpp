@@ -112,6 +112,10 @@ TEST(DecimaleBinario, RunsEndingOnEachSideOfTheEightDigitStep)
             Verifica(DecimaleBinario,
                      {"x\n" + cifre + dopo + "\n", p + p + RisultatoBinario(binario), resto});
         }
+        // What the next line holds is left for the menu, whichever read took
+        // the number and its line end.
+        Verifica(DecimaleBinario, {cifre + "\n7\n", p + RisultatoBinario(binario), "7"});
+        Verifica(DecimaleBinario, {"x\n" + cifre + "\n7\n", p + p + RisultatoBinario(binario), "7"});
     }
     // Out of range at ten digits and past them: asked again.
     for (const std::string troppo : {"1073741824", "9999999999", "10737418230", "999999999999"}) {
