@@ -28,6 +28,7 @@ constexpr Valide valide;
 // The eight characters of a part, each 0 or 1 in the lowest bit of its byte
 // and nothing else there, gathered into one byte, the first character in its
 // highest bit: each is a single bit, so the product's terms meet no carry.
+// Other bytes make a byte that means nothing, in a word that `fuori` refuses.
 std::uint32_t Raccogli(std::uint64_t unita)
 {
     return static_cast<std::uint32_t>((unita * 0x8040201008040201U) >> 56);

@@ -118,9 +118,11 @@ constexpr Testo operator""_testo(const char* inizio, std::size_t lunghezza)
 // Writes a string literal.
 void Scrivi(Testo testo);
 
-// Writes a string literal that an ordinary write follows, with no other
-// Anteponi between them: the room is checked once, by that write, for both.
-// A literal longer than console::anticipoMassimo is written as Scrivi does.
+// Writes a string literal ahead of the write that follows, which checks the
+// room for both: the free room is not checked for it, only whether it starts
+// before the buffer's end. A literal longer than console::anticipoMassimo, or
+// one that would start past the end (after another Anteponi), is written as
+// Scrivi writes it.
 void Anteponi(Testo testo);
 
 // Writes `lunghezza` bytes from `testo`.
@@ -220,7 +222,7 @@ inline void Scrivi(Testo testo)
 
 inline void Anteponi(Testo testo)
 {
-    if (testo.lunghezza() > console::anticipoMassimo) {
+    if (testo.lunghezza() > console::anticipoMassimo || console::libero >= console::limite) {
         Scrivi(testo);
         return;
     }

@@ -340,6 +340,9 @@ TEST(ScriviNaturale, WritesDecimalBetweenItsFrame)
 // shorter than the ten places and after one as long.
 TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
 {
+    const Testo letterali[] = {"0"_testo,         "01"_testo,         "012"_testo,        "0123"_testo,
+                               "01234"_testo,     "012345"_testo,     "0123456"_testo,    "01234567"_testo,
+                               "012345678"_testo, "0123456789"_testo, "0123456789A"_testo};
     std::vector<std::uint64_t> bordi;
     for (std::uint64_t potenza = 1; potenza <= UINT32_MAX; potenza *= 10) {
         bordi.push_back(potenza);
@@ -356,10 +359,20 @@ TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
                       "[" + std::to_string(n) + "]")
                 << n;
             // A literal of ten or more before the number is written over
-            // the leading zeros.
-            EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("0123456789"_testo, n, " **"_testo); }).uscita,
-                      "0123456789" + std::to_string(n) + " **")
-                << n;
+            // the leading zeros; a shorter one is not, and what came before
+            // it stays as it was.
+            for (const Testo prima : letterali) {
+                const std::string atteso =
+                    "abcdefghij" + std::string(prima.inizio(), prima.lunghezza()) + std::to_string(n) + " **";
+                EXPECT_EQ(Esegui("x",
+                                 [&] {
+                                     Scrivi("abcdefghij"_testo);
+                                     ScriviNaturale(prima, n, " **"_testo);
+                                 })
+                              .uscita,
+                          atteso)
+                    << n;
+            }
             if (n <= 2147483648U) {
                 const auto negativo = static_cast<std::int32_t>(0U - n);
                 EXPECT_EQ(Esegui("x", [&] { ScriviIntero(negativo); }).uscita,
@@ -371,7 +384,8 @@ TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
 }
 
 // A literal of 64, the most that Anteponi writes ahead unchecked; two of
-// them, one too long for that, are written as Scrivi writes them.
+// them, one too long for that, are written as Scrivi writes them, and so is
+// a second Anteponi that would start past the buffer's end.
 #define ANTEPOSTO "<-- sessantaquattro byte scritti davanti alla scrittura dopo -->"
 
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
@@ -404,7 +418,8 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
                                 std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[-7]" +
                                 "** Il numero decimale e': 7 **" + "** Il numero decimale e': 1073741823 **" +
                                 anteposto + lunghi[0] + anteposto + lunghi[1] + anteposto + lunghi[2] +
-                                anteposto + lunghi[3] + anteposto + lunghi[4] + anteposto + anteposto;
+                                anteposto + lunghi[3] + anteposto + lunghi[4] + anteposto + anteposto +
+                                lunghi[1] + anteposto + anteposto + lunghi[1];
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
@@ -426,6 +441,10 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
                 ScriviByte(lungo.data(), lungo.size());
             }
             Anteponi(ANTEPOSTO ANTEPOSTO ""_testo);
+            ScriviByte(lunghi[1].data(), lunghi[1].size());
+            Anteponi(ANTEPOSTO ""_testo);
+            Anteponi(ANTEPOSTO ""_testo);
+            ScriviByte(lunghi[1].data(), lunghi[1].size());
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
@@ -435,9 +454,9 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
 {
     // A frame around a copy that would not fit the margin is written piece
-    // by piece; so is a literal longer than the margin. Each would run past
-    // the margin were it copied whole when the buffer is all but full, which
-    // the sanitizer build catches.
+    // by piece, a number's frame included; so is a literal longer than the
+    // margin. Each would run past the margin were it copied whole when the
+    // buffer is all but full, which the sanitizer build catches.
 #define DIECI "0123456789"
 #define CENTO DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI
     const std::string cento = CENTO;
@@ -450,9 +469,14 @@ TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
             ScriviTra<sizeof cifre>(CENTO CENTO CENTO ""_testo, cifre, 4, CENTO CENTO CENTO ""_testo);
             Scrivi(CENTO CENTO CENTO CENTO CENTO CENTO ""_testo);
         });
-        EXPECT_EQ(Differenza(e.uscita, riempito + cento + cento + cento + "1011" + cento + cento + cento +
-                                           cento + cento + cento + cento + cento + cento),
-                  "")
+        const std::string trecento = cento + cento + cento;
+        EXPECT_EQ(Differenza(e.uscita, riempito + trecento + "1011" + trecento + trecento + trecento), "")
+            << "prima=" << prima;
+        const Esito numero = Esegui("x", [&] {
+            ScriviByte(riempito.data(), riempito.size());
+            ScriviNaturale(CENTO CENTO CENTO ""_testo, 1073741823, CENTO CENTO CENTO ""_testo);
+        });
+        EXPECT_EQ(Differenza(numero.uscita, riempito + trecento + "1073741823" + trecento), "")
             << "prima=" << prima;
     }
 #undef CENTO

@@ -259,6 +259,33 @@ TEST(Conversioni, StopWhenTheInputEnds)
     }
 }
 
+TEST(Menu, TheLineAfterTheChoiceIsReadNext)
+{
+    // The inline read of one digit or two leaves the line end after it, which
+    // the line's drop takes; the next line then gives the next number.
+    for (const std::string prima : {"", "x\n", "x\n\n"}) {
+        for (const std::string scelta : {"1", "12", "123", "1 9"}) {
+            const std::string ingresso = prima + scelta + "\n7\n";
+            for (const Modo& modo : Modi()) {
+                std::int32_t dopo = 99;
+                Esegui(
+                    ingresso,
+                    [&] {
+                        if (!prima.empty() && !ScartaRiga()) {
+                            return;
+                        }
+                        (void)Menu();
+                        if (ScartaRiga() && !LeggiNumero(dopo)) {
+                            dopo = -1;
+                        }
+                    },
+                    modo);
+                EXPECT_EQ(dopo, 7) << "ingresso=" << ingresso << Descrivi(modo);
+            }
+        }
+    }
+}
+
 TEST(Menu, ReturnsTheNumberAsRead)
 {
     struct CasoMenu {
