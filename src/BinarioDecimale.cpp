@@ -73,9 +73,7 @@ bool Svelta(std::int32_t& dim, std::uint32_t& valore)
             }
             dim = static_cast<std::int32_t>(fine);
             valore = somma >> (8 * (k + 1) - fine);
-            // A line end right after the word goes with it: the menu's read
-            // would skip it, and finds its choice at once instead.
-            Consuma(p + fine + static_cast<std::size_t>(p[fine] == '\n'));
+            ConsumaConACapo(p + fine);
             return true;
         }
     }

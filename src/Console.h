@@ -94,6 +94,11 @@ inline bool ScartaRiga();
 inline const char* Davanti();
 inline void Consuma(const char* fine);
 
+// As Consuma, and the line end at `fine` too, if one is there: after a number
+// or a word that a conversion took, the menu's read skips it anyway, and
+// finds its choice at once instead.
+inline void ConsumaConACapo(const char* fine);
+
 // A string literal, and only one: the suffix `_testo` alone makes it, so that
 // no buffer is written whole, bytes past what it holds included, by mistake.
 // A literal's pieces join as literals do: `A_CAPO "** Errore **"_testo`.
@@ -281,23 +286,23 @@ inline void Consuma(const char* fine)
     console::cursore = fine;
 }
 
+inline void ConsumaConACapo(const char* fine)
+{
+    console::cursore = fine + static_cast<std::size_t>(*fine == '\n');
+}
+
 inline bool LeggiNumero(std::int32_t& numero)
 {
-    // Mostly a choice: one digit or two and the line end, after the line end
-    // of the answer before. No line end is the NUL after the bytes at hand,
-    // so what is seen lies whole among them.
-    const char* qui = Davanti();
-    auto cifra = static_cast<unsigned char>(qui[0] - '0');
+    // Mostly a choice: one digit or two and the line end, right where the
+    // line before ended, since the quick reads take the line end after an
+    // answer. No line end is the NUL after the bytes at hand, so what is seen
+    // lies whole among them; anything else goes to LeggiNumeroAltro, which
+    // skips white space first.
+    const char* const qui = Davanti();
+    const auto cifra = static_cast<unsigned char>(qui[0] - '0');
     // One digit is the common case, and said so: the compiler then lays the
     // drop of the line end that follows it straight after, seen already.
     if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
-        Consuma(qui + 1);
-        numero = cifra;
-        return true;
-    }
-    qui += static_cast<std::size_t>(qui[0] == '\n');
-    cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (qui[1] == '\n' && cifra <= 9) {
         Consuma(qui + 1);
         numero = cifra;
         return true;

@@ -63,9 +63,7 @@ bool Svelto(std::uint64_t& valore)
     if (p[cifre] == '\0') {
         return false;
     }
-    // A line end right after the number goes with it: the menu's read would
-    // skip it, and finds its choice at once instead.
-    Consuma(p + cifre + static_cast<std::size_t>(p[cifre] == '\n'));
+    ConsumaConACapo(p + cifre);
     return true;
 }
 
