@@ -234,6 +234,42 @@ async function forma(scheda, url, dove) {
     document.getElementById("trascrizione").textContent,
   ]);
   await scheda.setViewport({ width: 760, height: 640 });
+  // Turned back to a narrow screen, as a phone turns or a window is zoomed,
+  // with more lines than its view holds, the transcript keeps its last line
+  // in sight.
+  await scheda.focus("#riga");
+  await fai(scheda, ["riga", "1"]);
+  await fai(scheda, ["incolla", "5\n".repeat(12)]);
+  await scheda.waitForFunction(
+    () =>
+      document.getElementById("trascrizione").textContent.split("Scelta errata.").length === 13 &&
+      document.body.dataset.stato === "attesa",
+    { timeout: 10000 },
+  );
+  const schermi = [
+    ["turned to a screen of 320 by 640", { width: 320, height: 640 }],
+    ["zoomed to 200 % in a window of 1280 by 1000", { width: 640, height: 500, deviceScaleFactor: 2 }],
+  ];
+  for (const [come, schermo] of schermi) {
+    await scheda.setViewport(schermo);
+    const ultimaInVista = await scheda
+      .waitForFunction(
+        () => {
+          const t = document.getElementById("trascrizione");
+          return t.scrollHeight > t.clientHeight && t.scrollHeight - t.scrollTop - t.clientHeight < 4;
+        },
+        { timeout: 2000 },
+      )
+      .then(
+        () => true,
+        () => false,
+      );
+    if (!ultimaInVista) {
+      await scheda.setViewport({ width: 760, height: 640 });
+      throw new Error(`${dove}: ${come}, the transcript's last line is out of sight`);
+    }
+  }
+  await scheda.setViewport({ width: 760, height: 640 });
   if (selezione !== trascritto && selezione + "\n" !== trascritto) {
     throw new Error(`${dove}: Ctrl-A in the transcript selects ${JSON.stringify(selezione.slice(0, 80))}`);
   }
