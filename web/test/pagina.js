@@ -246,13 +246,8 @@ async function forma(scheda, url, dove) {
       document.body.dataset.stato === "attesa",
     { timeout: 10000 },
   );
-  const schermi = [
-    ["turned to a screen of 320 by 640", { width: 320, height: 640 }],
-    ["zoomed to 200 % in a window of 1280 by 1000", { width: 640, height: 500, deviceScaleFactor: 2 }],
-  ];
-  for (const [come, schermo] of schermi) {
-    await scheda.setViewport(schermo);
-    const ultimaInVista = await scheda
+  const inFondo = () =>
+    scheda
       .waitForFunction(
         () => {
           const t = document.getElementById("trascrizione");
@@ -264,10 +259,55 @@ async function forma(scheda, url, dove) {
         () => true,
         () => false,
       );
-    if (!ultimaInVista) {
+  const dueQuadri = () =>
+    scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
+  // Each change starts from the wide screen with the last line in sight. A
+  // lower screen always shortens the transcript's view, whatever the fonts.
+  const schermi = [
+    ["turned to a screen of 320 by 640", { width: 320, height: 640 }],
+    ["turned to a screen of 640 by 320", { width: 640, height: 320 }],
+    ["zoomed to 200 % in a window of 1280 by 1000", { width: 640, height: 500, deviceScaleFactor: 2 }],
+  ];
+  for (const [come, schermo] of schermi) {
+    for (const tardi of [false, true]) {
       await scheda.setViewport({ width: 760, height: 640 });
-      throw new Error(`${dove}: ${come}, the transcript's last line is out of sight`);
+      if (!(await inFondo())) {
+        throw new Error(`${dove}: on a screen of 760 by 640, the transcript's last line is out of sight`);
+      }
+      if (tardi) {
+        // The event of the page's own scroll can come late, after the layout
+        // has changed under it: the reader has not scrolled back. The page
+        // has put the view at the bottom itself once two frames have passed.
+        await dueQuadri();
+        await scheda.evaluate(() => {
+          const t = document.getElementById("trascrizione");
+          t.style.width = "40%";
+          t.dispatchEvent(new Event("scroll"));
+          t.style.width = "";
+        });
+      }
+      await scheda.setViewport(schermo);
+      if (!(await inFondo())) {
+        await scheda.setViewport({ width: 760, height: 640 });
+        const quando = tardi ? ", after a late event of the page's own scroll" : "";
+        throw new Error(`${dove}: ${come}${quando}, the transcript's last line is out of sight`);
+      }
     }
+  }
+  // A reader who has scrolled back to read what came before keeps the place.
+  await scheda.setViewport({ width: 760, height: 640 });
+  await inFondo();
+  const riquadro = await (await scheda.$("#trascrizione")).boundingBox();
+  await scheda.mouse.move(riquadro.x + riquadro.width / 2, riquadro.y + riquadro.height / 2);
+  await scheda.mouse.wheel({ deltaY: -100000 });
+  await scheda.waitForFunction(() => document.getElementById("trascrizione").scrollTop === 0, { timeout: 2000 });
+  await dueQuadri();
+  await scheda.setViewport({ width: 640, height: 320 });
+  await dueQuadri();
+  await dueQuadri();
+  if ((await scheda.evaluate(() => document.getElementById("trascrizione").scrollTop)) !== 0) {
+    await scheda.setViewport({ width: 760, height: 640 });
+    throw new Error(`${dove}: scrolled back to the top, then turned, the transcript leaves the reader's place`);
   }
   await scheda.setViewport({ width: 760, height: 640 });
   if (selezione !== trascritto && selezione + "\n" !== trascritto) {
