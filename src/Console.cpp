@@ -488,13 +488,10 @@ std::size_t ContaCifre(std::uint32_t numero)
     PosaOtto(dove + 2, OttoCifre(numero - alte * 100000000));
 }
 
-} // namespace
-
-void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
+// Writes `resto` in decimal, after a minus when `negativo`, between two
+// literals, composed aside.
+void ScriviCifre(Testo prima, std::uint32_t resto, bool negativo, Testo dopo)
 {
-    const bool negativo = numero < 0;
-    const std::uint32_t resto =
-        negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero);
     char testo[32] = {};
     PosaDieci(resto, testo + 6);
     std::size_t inizio = 16 - ContaCifre(resto);
@@ -503,21 +500,28 @@ void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
     ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
 }
 
+} // namespace
+
+void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
+{
+    const bool negativo = numero < 0;
+    ScriviCifre(prima,
+                negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero),
+                negativo, dopo);
+}
+
 void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo)
 {
     constexpr std::size_t dieci = 10;
-    const std::size_t cifre = ContaCifre(numero);
     if (prima.lunghezza() < dieci || prima.lunghezza() + dieci + dopo.lunghezza() > console::margineUscita) {
-        char testo[dieci + 16] = {};
-        PosaDieci(numero, testo);
-        ScriviTra<16>(prima, testo + dieci - cifre, cifre, dopo);
+        ScriviCifre(prima, numero, false, dopo);
         return;
     }
     // Composed in the free room itself: the ten places end where the digits
     // end, and the literal before them, as long as they at least, then goes
     // over the leading zeros.
     char* const qui = console::libero;
-    char* const fine = qui + prima.lunghezza() + cifre;
+    char* const fine = qui + prima.lunghezza() + ContaCifre(numero);
     PosaDieci(numero, fine - dieci);
     std::memcpy(qui, prima.inizio(), prima.lunghezza());
     std::memcpy(fine, dopo.inizio(), dopo.lunghezza());
