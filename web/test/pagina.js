@@ -83,6 +83,14 @@ function controllaTabelle() {
   }
 }
 
+// Whether `condizione` comes true in the page within two seconds.
+function avviene(scheda, condizione) {
+  return scheda.waitForFunction(condizione, { timeout: 2000 }).then(
+    () => true,
+    () => false,
+  );
+}
+
 async function attendi(scheda, atteso, dove) {
   try {
     await scheda.waitForFunction(
@@ -204,19 +212,11 @@ async function forma(scheda, url, dove) {
   await fai(scheda, ["incolla", "1".repeat(200) + "\n"]);
   await attendi(scheda, MENU + "2\n" + BINARIO + "1".repeat(200) + "\n" + LUNGO, `${dove}, on a narrow screen`);
   // The line being typed stays in sight as the answers come.
-  const rigaInVista = await scheda
-    .waitForFunction(
-      () => {
-        const r = document.getElementById("riga").getBoundingClientRect();
-        // Within a pixel: a scroll leaves fractions of one.
-        return r.top >= -1 && r.bottom <= innerHeight + 1;
-      },
-      { timeout: 2000 },
-    )
-    .then(
-      () => true,
-      () => false,
-    );
+  const rigaInVista = await avviene(scheda, () => {
+    const r = document.getElementById("riga").getBoundingClientRect();
+    // Within a pixel: a scroll leaves fractions of one.
+    return r.top >= -1 && r.bottom <= innerHeight + 1;
+  });
   const fatti = await scheda.evaluate(() => ({
     lingua: document.documentElement.lang,
     ruolo: document.getElementById("trascrizione").getAttribute("role"),
@@ -247,18 +247,10 @@ async function forma(scheda, url, dove) {
     { timeout: 10000 },
   );
   const inFondo = () =>
-    scheda
-      .waitForFunction(
-        () => {
-          const t = document.getElementById("trascrizione");
-          return t.scrollHeight > t.clientHeight && t.scrollHeight - t.scrollTop - t.clientHeight < 4;
-        },
-        { timeout: 2000 },
-      )
-      .then(
-        () => true,
-        () => false,
-      );
+    avviene(scheda, () => {
+      const t = document.getElementById("trascrizione");
+      return t.scrollHeight > t.clientHeight && t.scrollHeight - t.scrollTop - t.clientHeight < 4;
+    });
   const dueQuadri = () =>
     scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
   // Each change starts from the wide screen with the last line in sight. A
@@ -300,7 +292,9 @@ async function forma(scheda, url, dove) {
   const riquadro = await (await scheda.$("#trascrizione")).boundingBox();
   await scheda.mouse.move(riquadro.x + riquadro.width / 2, riquadro.y + riquadro.height / 2);
   await scheda.mouse.wheel({ deltaY: -100000 });
-  await scheda.waitForFunction(() => document.getElementById("trascrizione").scrollTop === 0, { timeout: 2000 });
+  if (!(await avviene(scheda, () => document.getElementById("trascrizione").scrollTop === 0))) {
+    throw new Error(`${dove}: the mouse wheel does not scroll the transcript back to the top`);
+  }
   await dueQuadri();
   await scheda.setViewport({ width: 640, height: 320 });
   await dueQuadri();
