@@ -51,7 +51,8 @@ void Aggiungi(std::uint64_t cifre, std::uint32_t& somma, std::uint64_t& fuori)
 // summed in one pass, eight bytes at a time, which stops at the part where
 // the first character other than 0 and 1 is. Anything else, the start of
 // the bytes at hand included, is left to the plain read, which reads the
-// same word. Returns whether the word was taken.
+// same word. Returns whether the word was taken, with the line end right
+// after it if one is there (ConsumaConACapo).
 //
 // In a part whose bytes are taken as the exclusive or with '0', the bytes of
 // 0 and 1 are those with no bit above the lowest: adding 0x7E to bits 1 to 6

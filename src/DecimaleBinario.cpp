@@ -31,7 +31,7 @@ constexpr Tabella tabella;
 // after a run of fewer than ten is no digit by then; after ten, it is looked
 // at. Anything else, the start of the bytes at hand included, is left to
 // LeggiNumero, which reads the same number. Returns whether the number was
-// taken.
+// taken, with the line end right after it if one is there (ConsumaConACapo).
 bool Svelto(std::uint64_t& valore)
 {
     const char* const p = Davanti();
