@@ -19,8 +19,9 @@
 //
 // Ends with the summary of Riferimento.h: `summary checked N failures 0`, or,
 // after one line that names what went wrong, `failures 1`. A program that
-// writes nothing at all but on standard error is told without that summary,
-// its errors passed on, so that a wine that failed to start is run again.
+// writes nothing on standard output is told without that summary, what it
+// wrote on standard error passed on, so that a wine that failed to start,
+// with its message or with none, is run again.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -211,14 +212,11 @@ void Manda(int& verso, Richieste& richieste, std::size_t voluto)
 // having written `detto` on standard error.
 int Giudica(Verifica& verifica, int risposta, const std::string& detto)
 {
-    if (verifica.ricevuti == 0 && !detto.empty()) {
-        (void)std::fwrite(detto.data(), 1, detto.size(), stderr);
-        (void)std::printf("the program wrote nothing but on standard error, and %s\n",
-                          ComeFinito(risposta).c_str());
-        return 1;
-    }
     if (verifica.ricevuti == 0) {
-        return Riassumi(0, "the program wrote nothing, and " + ComeFinito(risposta));
+        (void)std::fwrite(detto.data(), 1, detto.size(), stderr);
+        (void)std::printf("the program wrote nothing%s, and %s\n",
+                          detto.empty() ? "" : " but on standard error", ComeFinito(risposta).c_str());
+        return 1;
     }
     verifica.Fine();
     if (!detto.empty()) {

@@ -19,8 +19,10 @@
 # fails when any run does, when it has no piece, or checked no input.
 #
 # Under wine about one start in 800 fails inside wine itself: no summary
-# from the checker, and wine's message on standard error. Such a run alone
-# is run once more; a run that gave its summary never is.
+# from the checker, most often with wine's message on standard error, at
+# times with nothing said at all and status 1. Under wine a run without a
+# summary is run once more, whatever it said; a run that gave its summary
+# never is. A checker that fails without its summary each time still fails.
 set -uo pipefail
 
 nome=$1
@@ -53,7 +55,7 @@ trap 'rm -rf "$cartella"' EXIT
 
 # Runs the checker with the arguments after the first into $1.out (its
 # lines with no CR at their end), $1.err and $1.stato; under wine, a run
-# without a summary that left a message on standard error is run once more.
+# without a summary is run once more.
 corri() {
   local esito=$1 volta
   shift
@@ -61,10 +63,12 @@ corri() {
     "${controllo[@]}" "$@" > "$esito.grezzo" 2> "$esito.err"
     echo $? > "$esito.stato"
     sed 's/\r$//' "$esito.grezzo" > "$esito.out"
-    if [ $wine = 0 ] || [ $volta = 2 ] || grep -q '^summary' "$esito.out" || [ ! -s "$esito.err" ]; then
+    if [ $wine = 0 ] || [ $volta = 2 ] || grep -q '^summary' "$esito.out"; then
       return
     fi
-    echo "$nome: $*: wine failed ($(head -c 200 "$esito.err" | tr '\n' ' ')), run again" >&2
+    local detto
+    detto=$(head -c 200 "$esito.err" | tr '\n' ' ')
+    echo "$nome: $*: wine failed (status $(cat "$esito.stato"), ${detto:-nothing said}), run again" >&2
   done
 }
 

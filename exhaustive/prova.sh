@@ -42,6 +42,12 @@ case $modo in
       exit 1
     fi
     riga "summary checked 10 failures 0" ;;
+  winemuto)
+    if [ ! -e "$CARTELLA/$1-$2" ]; then
+      : > "$CARTELLA/$1-$2"
+      exit 1
+    fi
+    riga "summary checked 10 failures 0" ;;
   wineriassunto)
     echo "wine: could not load kernel32.dll" >&2
     riga "failure: mismatch: input 7, expected 'a', got 'b'"
@@ -150,8 +156,14 @@ PEZZI=1 MODI="0:zero" caso "one piece that checked nothing" 1 --senza-bordi -- "
   "build/travasio: decimale: piece 0: it checked no input" \
   "build/travasio: decimale: 0 checked, 1 of 1 pieces failed"
 MODI="3:wine" caso "wine failing once" 0 --wine -- "$c" ::: \
-  "decimale 3 12: wine failed (wine: could not load kernel32.dll ), run again" \
+  "decimale 3 12: wine failed (status 1, wine: could not load kernel32.dll ), run again" \
   "build/travasio: decimale: 120 checked, 0 of 12 pieces failed"
+MODI="3:winemuto" caso "wine failing once with nothing said" 0 --wine -- "$c" ::: \
+  "decimale 3 12: wine failed (status 1, nothing said), run again" \
+  "build/travasio: decimale: 120 checked, 0 of 12 pieces failed"
+MODI="3:muto" caso "no summary each time under wine" 1 --wine -- "$c" ::: \
+  "decimale 3 12: wine failed (status 1, nothing said), run again" \
+  "build/travasio: decimale: piece 3: no summary, status 1"
 MODI="3:wine" caso "wine failing once, wine not said" 1 -- "$c" ::: \
   "build/travasio: decimale: piece 3: no summary, status 1"
 MODI="3:wineriassunto" caso "a summary under wine is not run again" 1 --wine -- "$c" ::: \
@@ -168,12 +180,15 @@ if [ ${#condotti[@]} = 2 ]; then
   programma eterno "\"$travasio\"; exec sleep 600 >&- 2>&-"
   programma zitto "exit 0"
   programma solostderr "echo 'wine: could not start' >&2; exit 1"
-  # cammina NAME PROGRAM EXPECTED-STATUS then the lines, as caso takes them.
+  # The first of the pieces to start it ends at once, with nothing said.
+  programma unavolta "mkdir \"$prova/partito\" 2>/dev/null && exit 1; exec \"$travasio\""
+  # cammina NAME PROGRAM EXPECTED-STATUS [--wine] then the lines, as caso takes them.
   cammina() {
-    local nome=$1 chi=$2 stato=$3
+    local nome=$1 chi=$2 stato=$3 opzioni=()
     shift 3
-    PEZZI=4 caso "pipe walk: $nome" "$stato" --senza-bordi -- "$condotto" --attesa 1 --ogni 65536 \
-      --programma "$chi" ::: "$@"
+    if [ "${1:-}" = --wine ]; then opzioni=(--wine); shift; fi
+    PEZZI=4 caso "pipe walk: $nome" "$stato" --senza-bordi "${opzioni[@]}" -- "$condotto" --attesa 1 \
+      --ogni 65536 --programma "$chi" ::: "$@"
   }
   cammina "right" "$travasio" 0 "build/travasio: decimale: 16384 checked, 0 of 4 pieces failed"
   cammina "a wrong answer" "$prova/sbaglia" 1 \
@@ -190,10 +205,14 @@ if [ ${#condotti[@]} = 2 ]; then
   cammina "never ends" "$prova/eterno" 1 \
     "build/travasio: binario: piece 3: the program closed its output but had not ended 1 s later, and was killed"
   cammina "writes nothing" "$prova/zitto" 1 \
-    "build/travasio: decimale: piece 0: the program wrote nothing, and ended with status 0" \
-    "build/travasio: decimale: 0 checked, 4 of 4 pieces failed" --no "no summary"
+    "build/travasio: decimale: piece 0: no summary, status 1, its last line 'the program wrote nothing, and ended with status 0'" \
+    "build/travasio: decimale: 0 checked, 4 of 4 pieces failed"
   cammina "writes on standard error alone" "$prova/solostderr" 1 \
     "build/travasio: decimale: piece 0: no summary, status 1, its last line 'the program wrote nothing but on standard error, and ended with status 1'" \
     "wine: could not start"
+  cammina "under wine, one start that says nothing" "$prova/unavolta" 0 --wine \
+    "wine failed (status 1, nothing said), run again" \
+    "build/travasio: decimale: 16384 checked, 0 of 4 pieces failed" \
+    "build/travasio: binario: 32767 checked, 0 of 4 pieces failed"
 fi
 exit $sbagli
