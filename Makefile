@@ -206,13 +206,20 @@ cross-test: cross build
 	$(foreach m,arm64 s390x armhf,$(call dialogo_con,$(QEMU_$(m)) $(CURDIR)/build-$(m)/travasio) && ) \
 	$(foreach m,aarch64 armv7 riscv64,$(call dialogo_con,$(SOLO_$(m)) $(CURDIR)/build-static-$(m)/travasio) && ) true
 
+# Wine 8 as Debian builds it has no preloader to keep its fixed addresses
+# free, and about one start in 4000 finds one taken by the randomised layout
+# and ends with status 1 ("failed to map the shared user data", said only
+# where WINEDEBUG lets it). Where the system allows it, whatever runs under
+# wine runs with the randomisation off, which children inherit.
+SENZA_CASO := $(shell setarch -R true > /dev/null 2>&1 && echo setarch -R)
+
 # Runs $(1) with a wine prefix of the project's own and a server that stays
 # up for all of it (one left from setting up the prefix would quit under it).
 define con_wine
-	@[ -d $(WINE_PREFIX) ] || WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineboot -i > /dev/null 2>&1
+	@[ -d $(WINE_PREFIX) ] || WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all $(SENZA_CASO) wineboot -i > /dev/null 2>&1
 	@WINEPREFIX=$(WINE_PREFIX) wineserver -k > /dev/null 2>&1 || true
 	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wineserver -p
-	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all $(1) || status=$$?; \
+	status=0; WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all $(SENZA_CASO) env $(1) || status=$$?; \
 	    WINEPREFIX=$(WINE_PREFIX) wineserver -k; exit $$status
 endef
 
