@@ -18,11 +18,13 @@
 # it, a failure without its reason or a reason without its failure. A walk
 # fails when any run does, when it has no piece, or checked no input.
 #
-# Under wine about one start in 800 fails inside wine itself: no summary
-# from the checker, most often with wine's message on standard error, at
-# times with nothing said at all and status 1. Under wine a run without a
-# summary is run once more, whatever it said; a run that gave its summary
-# never is. A checker that fails without its summary each time still fails.
+# Under wine a start can fail inside wine itself: no summary from the
+# checker, and wine's message on standard error or, under WINEDEBUG=-all,
+# nothing said and status 1 (the Makefile runs wine with the address-space
+# randomisation off where it can, which takes away the one such failure met
+# here, one start in 4000). Under wine a run without a summary is run once
+# more, whatever it said; a run that gave its summary never is. A checker
+# that fails without its summary each time still fails.
 set -uo pipefail
 
 nome=$1
