@@ -459,6 +459,7 @@ TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
     // buffer is all but full, which the sanitizer build catches.
 #define DIECI "0123456789"
 #define CENTO DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI
+#define CINQUANTA DIECI DIECI DIECI DIECI DIECI
     const std::string cento = CENTO;
     char cifre[8] = {'1', '0', '1', '1', '#', '#', '#', '#'};
     for (const std::size_t prima :
@@ -478,7 +479,20 @@ TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
         });
         EXPECT_EQ(Differenza(numero.uscita, riempito + trecento + "1073741823" + trecento), "")
             << "prima=" << prima;
+        // A number's frame of just the margin is composed in place; one of a
+        // byte more goes the long way.
+        const Esito bordo = Esegui("x", [&] {
+            ScriviByte(riempito.data(), riempito.size());
+            ScriviNaturale(CENTO CENTO CINQUANTA "0"_testo, 1073741823, CENTO CENTO CINQUANTA "0"_testo);
+            ScriviNaturale(CENTO CENTO CINQUANTA "0"_testo, 1073741823, CENTO CENTO CINQUANTA "01"_testo);
+        });
+        const std::string lato = cento + cento + cento.substr(0, 50) + "0";
+        EXPECT_EQ(Differenza(bordo.uscita,
+                             riempito + lato + "1073741823" + lato + lato + "1073741823" + lato + "1"),
+                  "")
+            << "prima=" << prima;
     }
+#undef CINQUANTA
 #undef CENTO
 #undef DIECI
 }
