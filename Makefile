@@ -210,8 +210,9 @@ cross-test: cross build
 # free, and about one start in 4000 finds one taken by the randomised layout
 # and ends with status 1 ("failed to map the shared user data", said only
 # where WINEDEBUG lets it). Where the system allows it, whatever runs under
-# wine runs with the randomisation off, which children inherit.
-SENZA_CASO := $(shell setarch -R true > /dev/null 2>&1 && echo setarch -R)
+# wine runs with the randomisation off, which children inherit. Asked only
+# where wine runs.
+SENZA_CASO = $(shell setarch -R true > /dev/null 2>&1 && echo setarch -R)
 
 # Runs $(1) with a wine prefix of the project's own and a server that stays
 # up for all of it (one left from setting up the prefix would quit under it).

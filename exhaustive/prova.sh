@@ -35,16 +35,11 @@ case $modo in
     exit 1 ;;
   muto) exit 1 ;;
   muto0) exit 0 ;;
-  wine)
+  wine|winemuto)
+    # Fails at its first start alone, with wine's message or with nothing said.
     if [ ! -e "$CARTELLA/$1-$2" ]; then
       : > "$CARTELLA/$1-$2"
-      echo "wine: could not load kernel32.dll" >&2
-      exit 1
-    fi
-    riga "summary checked 10 failures 0" ;;
-  winemuto)
-    if [ ! -e "$CARTELLA/$1-$2" ]; then
-      : > "$CARTELLA/$1-$2"
+      [ $modo = winemuto ] || echo "wine: could not load kernel32.dll" >&2
       exit 1
     fi
     riga "summary checked 10 failures 0" ;;
