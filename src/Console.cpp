@@ -4,28 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "OttoByte.h"
+#include "OttoAllaVolta.h"
 #include "Sistema.h"
 
 namespace {
 
-constexpr std::size_t capienzaIngresso = std::size_t{1} << 16;
-constexpr int fine = -1;
+using console::capienzaIngresso;
 
-// The room past the bytes at hand that can always be read: a word read asks
-// for console::parolaMassima bytes from where the word starts, and the
-// eight-byte scans read up to seven bytes past the mark that ends them.
-constexpr std::size_t margineIngresso = 64;
-static_assert(margineIngresso >= console::parolaMassima, "a word read finds its bytes readable");
-static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays within the buffer");
+// What Guarda finds at the end of the input.
+constexpr int fineIngresso = -1;
 
 // Where the bytes come from and go: the system's, until another is bound.
 const Canale* canale = nullptr;
 
 // The bytes at hand run from `cursore` up to Fondo(), the first `letti` of
-// `ingresso` being those read. A mark follows them, a NUL, which is neither
-// white space, nor a sign, nor a digit, nor above the blank: a scan for any
-// of these stops there without checking the end.
+// `ingresso` being those read; the mark follows them.
 using console::cursore;
 using console::ingresso;
 std::size_t letti = 0;
@@ -44,13 +37,13 @@ bool avviato = false;
 // `motivo` keeps the system's reason (0 when it gave none). A reader that
 // went away, where no signal ends the program for it, is no failure to tell:
 // the program ends quietly, as SIGPIPE ends it elsewhere.
-enum class Andamento { aperto, finito, lettura, scrittura, lettoreAndato };
+enum class Andamento { aperto, finito, erroreLettura, erroreScrittura, lettoreAndato };
 Andamento andamento = Andamento::aperto;
 int motivo = 0;
 
 bool Fallito()
 {
-    return andamento == Andamento::lettura || andamento == Andamento::scrittura ||
+    return andamento == Andamento::erroreLettura || andamento == Andamento::erroreScrittura ||
            andamento == Andamento::lettoreAndato;
 }
 
@@ -73,7 +66,7 @@ void Prepara()
 
 bool ScritturaFallita()
 {
-    return andamento == Andamento::scrittura || andamento == Andamento::lettoreAndato;
+    return andamento == Andamento::erroreScrittura || andamento == Andamento::lettoreAndato;
 }
 
 // Records a failure; only the first one is told. No more input is read after
@@ -88,7 +81,7 @@ void Guasta(Andamento quale, int perche)
     cursore = ingresso;
     letti = 0;
     ingresso[0] = '\0';
-    if (quale == Andamento::scrittura || quale == Andamento::lettoreAndato) {
+    if (quale == Andamento::erroreScrittura || quale == Andamento::lettoreAndato) {
         console::libero = console::uscita;
     }
 }
@@ -104,7 +97,7 @@ void Svuota()
     int perche = 0;
     const auto quanti = static_cast<std::size_t>(pieno - console::uscita);
     if (!canale->scrivi(canale->proprio, console::uscita, quanti, perche)) {
-        Guasta(perche == motivoSenzaLettore ? Andamento::lettoreAndato : Andamento::scrittura, perche);
+        Guasta(perche == motivoSenzaLettore ? Andamento::lettoreAndato : Andamento::erroreScrittura, perche);
     }
 }
 
@@ -123,7 +116,7 @@ std::size_t Prendi(char* dove, std::size_t quanti)
     int perche = 0;
     const long presi = canale->leggi(canale->proprio, dove, quanti, perche);
     if (presi < 0) {
-        Guasta(Andamento::lettura, perche);
+        Guasta(Andamento::erroreLettura, perche);
         return 0;
     }
     esaurito = presi == 0;
@@ -177,11 +170,11 @@ bool Ricarica()
     return cursore < Fondo();
 }
 
-// The next character, or `fine` at the end of the input.
+// The next character, or `fineIngresso` at the end of the input.
 int Guarda()
 {
     if (cursore == Fondo() && !Ricarica()) {
-        return fine;
+        return fineIngresso;
     }
     return static_cast<unsigned char>(*cursore);
 }
@@ -210,19 +203,9 @@ void Salta(Criterio resta)
     } while (cursore == Fondo() && Ricarica());
 }
 
-bool Parola(char c)
+bool InParola(char c)
 {
     return !Spazio(c);
-}
-
-// Where the white space from `p`, within the bytes at hand, ends: at the
-// mark after them, if it reaches them.
-const char* DopoSpazi(const char* p)
-{
-    while (Spazio(*p)) {
-        ++p;
-    }
-    return p;
 }
 
 // Returns whether something other than white space follows.
@@ -238,63 +221,9 @@ bool SaltaSpazi()
     return true;
 }
 
-// The ways of the reads that see a number or a word to its end across
-// refills, for those that reach the end of the bytes at hand. They stay out
-// of line, so that the common way of each read stays short.
-
-[[gnu::noinline]] bool LeggiNumeroOltre(std::int32_t& numero)
-{
-    if (!SaltaSpazi()) {
-        return false;
-    }
-    const int segno = Guarda();
-    const bool negativo = segno == '-';
-    if (segno == '-' || segno == '+') {
-        ++cursore;
-    }
-    const int prima = Guarda();
-    if (prima == fine || !Cifra(static_cast<char>(prima))) {
-        return false;
-    }
-    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
-    std::int64_t valore = 0;
-    Salta([&valore, estremo](char c) {
-        if (!Cifra(c)) {
-            return false;
-        }
-        valore = std::min(valore * 10 + (c - '0'), estremo);
-        return true;
-    });
-    if (Fallito()) {
-        return false;
-    }
-    numero = static_cast<std::int32_t>(negativo ? -valore : valore);
-    return true;
-}
-
-[[gnu::noinline]] const char* LeggiParolaOltre(char* parola, std::size_t capienza, std::size_t& lunghezza)
-{
-    if (!SaltaSpazi()) {
-        return nullptr;
-    }
-    std::size_t conta = 0;
-    do {
-        const char* const inizio = cursore;
-        const std::size_t corsa = Corsa(Parola);
-        if (conta < capienza) {
-            std::memcpy(parola + conta, inizio, std::min(corsa, capienza - conta));
-        }
-        conta = std::min(conta + corsa, capienza + 1);
-    } while (cursore == Fondo() && Ricarica());
-    if (Fallito()) {
-        return nullptr;
-    }
-    if (conta < capienza) {
-        std::memset(parola + conta, 0, capienza - conta);
-    }
-    lunghezza = conta;
-    return parola;
-}
+// The powers of ten that a 32-bit number reaches.
+constexpr std::uint32_t potenze[10] = {1,      10,      100,      1000,      10000,
+                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
 // Each pair of decimal digits from 00 to 99.
 struct Coppie {
@@ -308,6 +237,45 @@ struct Coppie {
     }
 };
 constexpr Coppie coppie;
+
+// The eight decimal digits of `numero`, below 10^8, as eight characters for
+// PosaOtto, the first in the lowest byte. The number is split into halves of
+// four digits, each half into pairs, each pair into tens and units, all in
+// lanes of one 64-bit number. A product by the reciprocal, shifted and
+// masked, gives each lane's quotient (exact below each lane's bound); adding
+// the quotient times (the lane's width less the divisor) then leaves the
+// remainder in the lower half of the lane and the quotient in the upper. So
+// the last digit comes out in the lowest byte, and the order is reversed at
+// the end.
+std::uint64_t OttoCifre(std::uint32_t numero)
+{
+    const std::uint64_t quattro = numero + (numero / 10000) * ((std::uint64_t{1} << 32) - 10000);
+    const std::uint64_t inCoppie = quattro + ((quattro * 10486) >> 20 & 0x0000007F0000007FU) * (65536 - 100);
+    const std::uint64_t cifre = inCoppie + ((inCoppie * 103) >> 10 & 0x000F000F000F000FU) * (256 - 10);
+    return __builtin_bswap64(cifre | 0x3030303030303030U);
+}
+
+// The count of decimal digits of `numero`, 0 counting as one digit. For
+// the count of bits, (bits * 1233) >> 12 is the whole part of
+// bits * log10(2) for every count up to 32: a number of that many bits has
+// that many digits or one more, and one more exactly when it reaches that
+// power of ten. `numero | 1` has as many digits as `numero`.
+std::size_t ContaCifre(std::uint32_t numero)
+{
+    const std::uint32_t almeno = numero | 1U;
+    const auto stima = static_cast<std::size_t>(((32 - __builtin_clz(almeno)) * 1233) >> 12);
+    return stima + static_cast<std::size_t>(almeno >= potenze[stima]);
+}
+
+// Lays all ten decimal places of `numero`, leading zeros included, at
+// `dove`, with no loop or branch on its size: the first two from the table of
+// pairs, the other eight at once.
+[[gnu::always_inline]] inline void PosaDieci(std::uint32_t numero, char* dove)
+{
+    const std::uint32_t alte = numero / 100000000;
+    std::memcpy(dove, coppie.cifre + std::size_t{2} * alte, 2);
+    PosaOtto(dove + 2, OttoCifre(numero - alte * 100000000));
+}
 
 } // namespace
 
@@ -346,88 +314,41 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
     }
 }
 
-} // namespace console
-
-void Collega(const Canale& nuovo)
+// LeggiNumero's plain path: a sign, a NUL, a run that reaches the end of the
+// bytes at hand or runs past 19 digits, and anything but a number, read a
+// character at a time across refills, saturating as it goes.
+[[gnu::noinline]] bool LeggiNumeroPiano(std::int32_t& numero)
 {
-    canale = &nuovo;
-    cursore = ingresso;
-    letti = 0;
-    ingresso[0] = '\0';
-    esaurito = false;
-    avviato = false;
-    andamento = Andamento::aperto;
-    motivo = 0;
-    console::libero = console::uscita;
-}
-
-bool console::LeggiNumeroAltro(std::int32_t& numero, const char* qui)
-{
-    // Nearly every number is a run of digits, with no sign, that lies whole
-    // within the bytes at hand, after the white space before it: it is read
-    // there in one plain pass, which the mark after them stops, its first
-    // eight digits in one step when there are so many. A sign, a number that
-    // ends at a NUL, the mark or one of the input's own, or runs past 19
-    // digits, where the sum could wrap, and anything but a number go the long
-    // way.
-    const char* const p = DopoSpazi(qui);
-    std::uint64_t valore = static_cast<unsigned char>(*p - '0');
-    if (valore > 9) {
-        return LeggiNumeroOltre(numero);
+    if (!SaltaSpazi()) {
+        return false;
     }
-    const char* dopo = p + 1;
-    const std::uint64_t otto = OttoByte(p);
-    if (NonCifre(otto) == 0) {
-        valore = ValoreOtto(otto);
-        dopo = p + 8;
+    const int segno = Guarda();
+    const bool negativo = segno == '-';
+    if (segno == '-' || segno == '+') {
+        ++cursore;
     }
-    for (auto cifra = static_cast<unsigned char>(*dopo - '0'); cifra <= 9;
-         cifra = static_cast<unsigned char>(*++dopo - '0')) {
-        valore = valore * 10 + cifra;
+    const int prima = Guarda();
+    if (prima == fineIngresso || !Cifra(static_cast<char>(prima))) {
+        return false;
     }
-    if (*dopo == '\0' || dopo - p > 19) {
-        return LeggiNumeroOltre(numero);
+    const std::int64_t estremo = negativo ? 2147483648LL : 2147483647LL;
+    std::int64_t somma = 0;
+    Salta([&somma, estremo](char c) {
+        if (!Cifra(c)) {
+            return false;
+        }
+        somma = std::min(somma * 10 + (c - '0'), estremo);
+        return true;
+    });
+    if (Fallito()) {
+        return false;
     }
-    cursore = dopo;
-    numero = static_cast<std::int32_t>(std::min(valore, std::uint64_t{2147483647}));
+    numero = static_cast<std::int32_t>(negativo ? -somma : somma);
     return true;
 }
 
-const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
-{
-    lunghezza = 0;
-    // A word that lies whole within the bytes at hand is handed over where it
-    // lies. Every byte above the blank belongs to a word, and the mark after
-    // the bytes at hand is neither one of them nor white space, so the scan
-    // stops at it at the latest, and a word that ends in white space lies
-    // whole; anything else goes the long way.
-    //
-    // The word is scanned eight bytes at a time, the first in the lowest byte
-    // of `otto`. Taking 0x21 from every byte sets the top bit of each byte at
-    // or below the blank, and `& ~otto` keeps it only where the byte itself
-    // is below 128. A borrow runs only upward, from such a byte, so the
-    // lowest bit set in `fermi` is exactly the first byte at or below the
-    // blank.
-    const char* p = DopoSpazi(cursore);
-    const char* const inizio = p;
-    for (;;) {
-        const std::uint64_t otto = OttoByte(p);
-        const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
-        if (fermi != 0) {
-            p += PrimoSegnato(fermi);
-            break;
-        }
-        p += 8;
-    }
-    if (Spazio(*p)) {
-        cursore = p;
-        lunghezza = std::min(static_cast<std::size_t>(p - inizio), capienza + 1);
-        return inizio;
-    }
-    return LeggiParolaOltre(parola, capienza, lunghezza);
-}
 
-bool console::ScartaRigaOltre()
+bool ScartaRigaPiana()
 {
     if (Interrotta()) {
         return false;
@@ -443,94 +364,68 @@ bool console::ScartaRigaOltre()
     return !Interrotta();
 }
 
-namespace {
+} // namespace console
 
-// The eight decimal digits of `numero`, below 10^8, as eight characters for
-// PosaOtto, the first in the lowest byte. The number is split into halves of
-// four digits, each half into pairs, each pair into tens and units, all in
-// lanes of one 64-bit number. A product by the reciprocal, shifted and
-// masked, gives each lane's quotient (exact below each lane's bound); adding
-// the quotient times (the lane's width less the divisor) then leaves the
-// remainder in the lower half of the lane and the quotient in the upper. So
-// the last digit comes out in the lowest byte, and the order is reversed at
-// the end.
-std::uint64_t OttoCifre(std::uint32_t numero)
+void Collega(const Canale& nuovo)
 {
-    const std::uint64_t quattro = numero + (numero / 10000) * ((std::uint64_t{1} << 32) - 10000);
-    const std::uint64_t inCoppie = quattro + ((quattro * 10486) >> 20 & 0x0000007F0000007FU) * (65536 - 100);
-    const std::uint64_t cifre = inCoppie + ((inCoppie * 103) >> 10 & 0x000F000F000F000FU) * (256 - 10);
-    return __builtin_bswap64(cifre | 0x3030303030303030U);
+    canale = &nuovo;
+    cursore = ingresso;
+    letti = 0;
+    ingresso[0] = '\0';
+    esaurito = false;
+    avviato = false;
+    andamento = Andamento::aperto;
+    motivo = 0;
+    console::libero = console::uscita;
 }
 
-// The powers of ten that a 32-bit number reaches.
-constexpr std::uint32_t potenze[10] = {1,      10,      100,      1000,      10000,
-                                       100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The count of decimal digits of `numero`, 0 counting as one digit. For
-// the count of bits, (bits * 1233) >> 12 is the whole part of
-// bits * log10(2) for every count up to 32: a number of that many bits has
-// that many digits or one more, and one more exactly when it reaches that
-// power of ten. `numero | 1` has as many digits as `numero`.
-std::size_t ContaCifre(std::uint32_t numero)
+const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::size_t& lunghezza)
 {
-    const std::uint32_t almeno = numero | 1U;
-    const auto stima = static_cast<std::size_t>(((32 - __builtin_clz(almeno)) * 1233) >> 12);
-    return stima + static_cast<std::size_t>(almeno >= potenze[stima]);
-}
-
-// Lays all ten decimal places of `numero`, leading zeros included, at
-// `dove`, with no loop or branch on its size: the first two from the table of
-// pairs, the other eight at once.
-[[gnu::always_inline]] inline void PosaDieci(std::uint32_t numero, char* dove)
-{
-    const std::uint32_t alte = numero / 100000000;
-    std::memcpy(dove, coppie.cifre + std::size_t{2} * alte, 2);
-    PosaOtto(dove + 2, OttoCifre(numero - alte * 100000000));
-}
-
-// Writes `resto` in decimal, after a minus when `negativo`, between two
-// literals, composed aside.
-void ScriviCifre(Testo prima, std::uint32_t resto, bool negativo, Testo dopo)
-{
-    char testo[32] = {};
-    PosaDieci(resto, testo + 6);
-    std::size_t inizio = 16 - ContaCifre(resto);
-    testo[inizio - 1] = '-';
-    inizio -= static_cast<std::size_t>(negativo);
-    ScriviTra<16>(prima, testo + inizio, 16 - inizio, dopo);
-}
-
-} // namespace
-
-void ScriviIntero(Testo prima, std::int32_t numero, Testo dopo)
-{
-    const bool negativo = numero < 0;
-    ScriviCifre(prima,
-                negativo ? 0U - static_cast<std::uint32_t>(numero) : static_cast<std::uint32_t>(numero),
-                negativo, dopo);
+    // The word, or what of it fits, is copied to `parola` run by run across
+    // refills, and counted up to one more than fits.
+    lunghezza = 0;
+    if (!SaltaSpazi()) {
+        return nullptr;
+    }
+    std::size_t conta = 0;
+    do {
+        const char* const corsa = cursore;
+        const std::size_t quanti = Corsa(InParola);
+        if (conta < capienza) {
+            std::memcpy(parola + conta, corsa, std::min(quanti, capienza - conta));
+        }
+        conta = std::min(conta + quanti, capienza + 1);
+    } while (cursore == Fondo() && Ricarica());
+    if (Fallito()) {
+        return nullptr;
+    }
+    if (conta < capienza) {
+        std::memset(parola + conta, 0, capienza - conta);
+    }
+    lunghezza = conta;
+    return parola;
 }
 
 void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo)
 {
     constexpr std::size_t dieci = 10;
-    if (prima.lunghezza() < dieci || prima.lunghezza() + dieci + dopo.lunghezza() > console::margineUscita) {
-        ScriviCifre(prima, numero, false, dopo);
+    if (prima.lunghezza() < dieci || !console::NelMargine(prima.lunghezza() + dieci + dopo.lunghezza())) {
+        // Composed aside, and copied sixteen bytes at a time.
+        char testo[32] = {};
+        PosaDieci(numero, testo + 6);
+        const std::size_t quante = ContaCifre(numero);
+        ScriviTra<16>(prima, testo + 16 - quante, quante, dopo);
         return;
     }
     // Composed in the free room itself: the ten places end where the digits
     // end, and the literal before them, as long as they at least, then goes
     // over the leading zeros.
     char* const qui = console::libero;
-    char* const fine = qui + prima.lunghezza() + ContaCifre(numero);
-    PosaDieci(numero, fine - dieci);
+    char* const dopoCifre = qui + prima.lunghezza() + ContaCifre(numero);
+    PosaDieci(numero, dopoCifre - dieci);
     std::memcpy(qui, prima.inizio(), prima.lunghezza());
-    std::memcpy(fine, dopo.inizio(), dopo.lunghezza());
-    console::Avanza(fine + dopo.lunghezza());
-}
-
-void ScriviIntero(std::int32_t numero)
-{
-    ScriviIntero(""_testo, numero, ""_testo);
+    std::memcpy(dopoCifre, dopo.inizio(), dopo.lunghezza());
+    console::Avanza(dopoCifre + dopo.lunghezza());
 }
 
 bool Interrotta()
@@ -541,13 +436,13 @@ bool Interrotta()
 int Chiudi(int stato)
 {
     Prepara();
-    if (andamento == Andamento::finito || andamento == Andamento::lettura) {
+    if (andamento == Andamento::finito || andamento == Andamento::erroreLettura) {
         Scrivi(A_CAPO ""_testo);
     }
     Svuota();
     int perche = 0;
     if (!canale->chiudi(canale->proprio, perche)) {
-        Guasta(Andamento::scrittura, perche);
+        Guasta(Andamento::erroreScrittura, perche);
     }
     if (!Fallito()) {
         return stato;
@@ -556,7 +451,7 @@ int Chiudi(int stato)
         return statoLettoreAndato;
     }
     // Standard error is the last place to tell; the status says it anyway.
-    const char* const cosa = andamento == Andamento::lettura ? "lettura" : "scrittura";
+    const char* const cosa = andamento == Andamento::erroreLettura ? "lettura" : "scrittura";
     if (motivo != 0) {
         (void)std::fprintf(stderr, "travasio: errore di %s: %s\n", cosa, std::strerror(motivo));
     } else {

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "OttoByte.h"
+#include "OttoAllaVolta.h"
 #include "Sistema.h"
 
 std::size_t PrimoCtrlZ(const char* byte, std::size_t quanti)

@@ -282,34 +282,6 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
     }
 }
 
-TEST(ScriviIntero, WritesSignedDecimal)
-{
-    struct Caso {
-        std::int32_t numero;
-        std::string testo;
-    };
-    const Caso casi[] = {
-        {0, "0"},
-        {7, "7"},
-        {9, "9"},
-        {10, "10"},
-        {99, "99"},
-        {100, "100"},
-        {101, "101"},
-        {9999, "9999"},
-        {10000, "10000"},
-        {1000000000, "1000000000"},
-        {-100, "-100"},
-        {1073741823, "1073741823"},
-        {-1, "-1"},
-        {INT32_MAX, "2147483647"},
-        {INT32_MIN, "-2147483648"},
-    };
-    for (const Caso& c : casi) {
-        EXPECT_EQ(Esegui("x", [&] { ScriviIntero(c.numero); }).uscita, c.testo) << c.numero;
-    }
-}
-
 TEST(ScriviNaturale, WritesDecimalBetweenItsFrame)
 {
     struct Caso {
@@ -373,12 +345,6 @@ TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
                           atteso)
                     << n;
             }
-            if (n <= 2147483648U) {
-                const auto negativo = static_cast<std::int32_t>(0U - n);
-                EXPECT_EQ(Esegui("x", [&] { ScriviIntero(negativo); }).uscita,
-                          std::to_string(-std::int64_t{n}))
-                    << negativo;
-            }
         }
     }
 }
@@ -393,7 +359,7 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
     static_assert(sizeof ANTEPOSTO - 1 == console::anticipoMassimo, "the literal is as long as may go ahead");
     // The output buffer holds 64 KiB, and a short write may go 512 bytes past
     // its end before the full buffer goes out. A text, a number, which copies
-    // 16 bytes to write 11, binary digits, which copy 32 to write 30, the
+    // 16 bytes to write 10, binary digits, which copy 32 to write 30, the
     // same between two texts, and bytes of just within the margin and just
     // beyond it follow one another, with two numbers composed in the buffer
     // after a literal of 26, and literals written ahead of a write by
@@ -414,8 +380,8 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
         }
     }
     const std::string anteposto = ANTEPOSTO;
-    const std::string scritte = "** Programma di conversione di base **\n\n" + testo + "-2147483647" +
-                                std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[-7]" +
+    const std::string scritte = "** Programma di conversione di base **\n\n" + testo + "2147483647" +
+                                std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[7]" +
                                 "** Il numero decimale e': 7 **" + "** Il numero decimale e': 1073741823 **" +
                                 anteposto + lunghi[0] + anteposto + lunghi[1] + anteposto + lunghi[2] +
                                 anteposto + lunghi[3] + anteposto + lunghi[4] + anteposto + anteposto +
@@ -429,11 +395,11 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             ScriviByte(riempito.data(), riempito.size());
             Anteponi("** Programma di conversione di base **\n\n"_testo);
             ScriviByte(testo.data(), testo.size());
-            ScriviIntero(-2147483647);
-            ScriviPrimi<sizeof cifre>(cifre, 30);
+            ScriviNaturale(""_testo, 2147483647, ""_testo);
+            ScriviTra<sizeof cifre>(""_testo, cifre, 30, ""_testo);
             Scrivi("!"_testo);
             ScriviTra<sizeof cifre>("<"_testo, cifre, 29, ">"_testo);
-            ScriviIntero("["_testo, -7, "]"_testo);
+            ScriviNaturale("["_testo, 7, "]"_testo);
             ScriviNaturale("** Il numero decimale e': "_testo, 7, " **"_testo);
             ScriviNaturale("** Il numero decimale e': "_testo, 1073741823, " **"_testo);
             for (const std::string& lungo : lunghi) {

@@ -1,0 +1,282 @@
+#ifndef TRAVASIO_CONSOLEINTERNO_H
+#define TRAVASIO_CONSOLEINTERNO_H
+
+// The machinery behind Console.h, inline so that the commonest reads and
+// writes cost a few moves: its buffers, their rules, and the fast path of
+// each read and write. Not for callers: they use Console.h, which includes
+// this at its end. Only the console's own unit and its tests look inside.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "OttoAllaVolta.h"
+
+namespace console {
+
+// The input buffer. The bytes at hand run from `cursore`, within `ingresso`,
+// to the end of what the last read of the system brought, and a NUL always
+// follows them: the mark. A NUL is neither white space, nor a sign, nor a
+// digit, nor above the blank, so a scan for any of these stops at the mark
+// without checking the end. Past the buffer's `capienzaIngresso` bytes lie
+// `margineIngresso` more, so that a word read may look `parolaMassima` bytes
+// from where any word starts, and an eight-byte step from the mark stays
+// within the buffer. Once the dialogue cannot go on, the mark is all there is
+// at hand.
+constexpr std::size_t capienzaIngresso = std::size_t{1} << 16;
+constexpr std::size_t parolaMassima = 64;
+constexpr std::size_t margineIngresso = 64;
+static_assert(margineIngresso >= parolaMassima, "a word read finds its bytes readable");
+static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays within the buffer");
+
+extern char ingresso[capienzaIngresso + margineIngresso];
+extern const char* cursore;
+
+// The reads' plain paths, for all that their fast paths leave.
+bool LeggiNumeroPiano(std::int32_t& numero);
+bool ScartaRigaPiana();
+const char* LeggiParolaPiana(char* parola, std::size_t capienza, std::size_t& lunghezza);
+
+// The top bit of each of the eight bytes in `otto`, read with OttoByte, that
+// is no decimal digit, and perhaps of some after it: the lowest is exact.
+// Taking '0' from each byte leaves a digit as 0 to 9, and adding 0x76 then
+// sets the top bit of any byte from 10 to 127; the bytes from 128 up have it
+// already. A borrow or a carry runs only upward, from such a byte.
+inline std::uint64_t NonCifre(std::uint64_t otto)
+{
+    const std::uint64_t meno = otto - 0x3030303030303030U;
+    return (meno | (meno + 0x7676767676767676U)) & 0x8080808080808080U;
+}
+
+// The value of the eight decimal digits in `otto`, read with OttoByte, the
+// first the most significant. Each product joins neighbours: pairs of digits
+// into bytes (10 * a + b), pairs of those into 16 bits (100 * a + b), and
+// those into 32 (10000 * a + b), every sum in the upper half of its lane,
+// which the next mask takes.
+inline std::uint64_t ValoreOtto(std::uint64_t otto)
+{
+    std::uint64_t v = otto & 0x0F0F0F0F0F0F0F0FU;
+    v = (v * (1 + (10 << 8))) >> 8 & 0x00FF00FF00FF00FFU;
+    v = (v * (1 + (100 << 16))) >> 16 & 0x0000FFFF0000FFFFU;
+    return (v * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
+// Where the run of decimal digits at `cifre`, among the bytes at hand, ends:
+// at the mark after them at the latest. `valore` becomes the run's value
+// when it has at most 19 digits, and means nothing after a longer one.
+inline const char* FineCifre(const char* cifre, std::uint64_t& valore)
+{
+    // The first eight bytes in one step: the lowest byte that NonCifre marks
+    // is the first that is no digit, and the digits before it, moved up to
+    // the top of the eight bytes, have only leading zeros below them. Nearly
+    // every number ends there or within two digits more, which are then
+    // taken one at a time.
+    const std::uint64_t otto = OttoByte(cifre);
+    const std::uint64_t altri = NonCifre(otto);
+    if (altri != 0) {
+        const std::size_t quante = PrimoSegnato(altri);
+        valore = quante == 0 ? 0 : ValoreOtto(otto << (64 - 8 * quante));
+        return cifre + quante;
+    }
+    std::uint64_t somma = ValoreOtto(otto);
+    const char* p = cifre + 8;
+    for (auto cifra = static_cast<unsigned char>(*p - '0'); cifra <= 9;
+         cifra = static_cast<unsigned char>(*++p - '0')) {
+        somma = somma * 10 + cifra;
+    }
+    valore = somma;
+    return p;
+}
+
+struct Spazi {
+    bool tabella[256] = {};
+    constexpr Spazi()
+    {
+        for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) {
+            tabella[c] = true;
+        }
+    }
+};
+inline constexpr Spazi spazi;
+
+// The output buffer. The next byte goes at `libero`, before `limite`
+// between two writes. Past the buffer's `capienzaUscita` bytes lie
+// `margineUscita` more, so that a write of at most so many bytes (NelMargine)
+// is copied first and its room checked once, after the copy: what it put
+// past the end waits there while the full buffer goes out. Beyond them lie
+// `anticipoMassimo` more, for a literal that Anteponi writes ahead of such a
+// write, whose room it does not check, only that it starts before the
+// buffer's end.
+constexpr std::size_t capienzaUscita = std::size_t{1} << 16;
+constexpr std::size_t margineUscita = 512;
+constexpr std::size_t anticipoMassimo = 64;
+
+extern char uscita[capienzaUscita + margineUscita + anticipoMassimo];
+constexpr char* limite = uscita + capienzaUscita;
+extern char* libero;
+
+// Whether a write of `copiati` bytes may copy them all into the free room
+// first, and check the room after.
+constexpr bool NelMargine(std::size_t copiati)
+{
+    return copiati <= margineUscita;
+}
+
+// Sends the full buffer out, or drops it after a failed write, and moves
+// what lies past its end to its start.
+void Trabocca();
+
+// Writes bytes beyond what the margin holds, a buffer at a time.
+void ScriviOltre(const char* testo, std::size_t lunghezza);
+
+// Ends a write that copied its bytes into the free room up to `fine`.
+inline void Avanza(char* fine)
+{
+    libero = fine;
+    if (fine >= limite) {
+        Trabocca();
+    }
+}
+
+} // namespace console
+
+inline bool Spazio(char c)
+{
+    return console::spazi.tabella[static_cast<unsigned char>(c)];
+}
+
+inline bool LeggiNumero(std::int32_t& numero)
+{
+    // Fast path for a choice: one digit or two and the line end, after at
+    // most the line end of the answer before. The mark after the bytes at
+    // hand is no line end, so what is seen here lies whole among them. One
+    // digit is the common case, and said so: the compiler then lays the drop
+    // of the line end that follows it straight after, seen already.
+    const char* qui = console::cursore;
+    if (*qui == '\n') {
+        ++qui;
+    }
+    const auto cifra = static_cast<unsigned char>(qui[0] - '0');
+    if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
+        console::cursore = qui + 1;
+        numero = cifra;
+        return true;
+    }
+    const auto seconda = static_cast<unsigned char>(qui[1] - '0');
+    if (qui[2] == '\n' && cifra <= 9 && seconda <= 9) {
+        console::cursore = qui + 2;
+        numero = cifra * 10 + seconda;
+        return true;
+    }
+    // Fast path for any other number with no sign that lies whole among the
+    // bytes at hand, ended before the mark, and short enough that its sum
+    // cannot wrap.
+    std::uint64_t valore = 0;
+    const char* const dopo = console::FineCifre(qui, valore);
+    if (static_cast<std::size_t>(dopo - qui) - 1 < 19 && *dopo != '\0') {
+        console::cursore = dopo;
+        numero = static_cast<std::int32_t>(valore < 2147483647U ? valore : 2147483647U);
+        return true;
+    }
+    return console::LeggiNumeroPiano(numero);
+}
+
+inline const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
+{
+    // Fast path: a word that lies whole among the bytes at hand is handed
+    // over where it lies. Every byte above the blank belongs to a word, and
+    // the mark is neither one of them nor white space, so the scan stops at
+    // it at the latest, and a word that ends in white space lies whole.
+    //
+    // The word is scanned eight bytes at a time, the first in the lowest byte
+    // of `otto`. Taking 0x21 from every byte sets the top bit of each byte at
+    // or below the blank, and `& ~otto` keeps it only where the byte itself
+    // is below 128. A borrow runs only upward, from such a byte, so the
+    // lowest bit set in `fermi` is exactly the first byte at or below the
+    // blank.
+    const char* inizio = console::cursore;
+    while (Spazio(*inizio)) {
+        ++inizio;
+    }
+    const char* p = inizio;
+    for (;;) {
+        const std::uint64_t otto = OttoByte(p);
+        const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
+        if (fermi != 0) {
+            p += PrimoSegnato(fermi);
+            break;
+        }
+        p += 8;
+    }
+    if (Spazio(*p)) {
+        console::cursore = p;
+        const auto trovata = static_cast<std::size_t>(p - inizio);
+        lunghezza = trovata <= capienza ? trovata : capienza + 1;
+        return inizio;
+    }
+    return console::LeggiParolaPiana(parola, capienza, lunghezza);
+}
+
+inline bool ScartaRiga()
+{
+    // Fast path: the line end is the very next character, which the mark is
+    // not. Once the dialogue cannot go on, the mark is all there is at hand,
+    // so a line end found there says that it can.
+    if (*console::cursore == '\n') {
+        ++console::cursore;
+        return true;
+    }
+    return console::ScartaRigaPiana();
+}
+
+inline void ScriviByte(const char* testo, std::size_t lunghezza)
+{
+    if (!console::NelMargine(lunghezza)) {
+        console::ScriviOltre(testo, lunghezza);
+        return;
+    }
+    char* const qui = console::libero;
+    std::memcpy(qui, testo, lunghezza);
+    console::Avanza(qui + lunghezza);
+}
+
+inline void Scrivi(Testo testo)
+{
+    ScriviByte(testo.inizio(), testo.lunghezza());
+}
+
+inline void Anteponi(Testo testo)
+{
+    // A literal too long to go ahead, or one that would start past the end
+    // (after another Anteponi), is written as Scrivi writes it.
+    if (testo.lunghezza() > console::anticipoMassimo || console::libero >= console::limite) {
+        Scrivi(testo);
+        return;
+    }
+    std::memcpy(console::libero, testo.inizio(), testo.lunghezza());
+    console::libero += testo.lunghezza();
+}
+
+template <std::size_t N>
+void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo)
+{
+    static_assert(console::NelMargine(N), "the copy of all N fits the margin on its own");
+    if (!console::NelMargine(prima.lunghezza() + N + dopo.lunghezza())) {
+        Scrivi(prima);
+        char* const qui = console::libero;
+        std::memcpy(qui, testo, N);
+        console::Avanza(qui + lunghezza);
+        Scrivi(dopo);
+        return;
+    }
+    char* qui = console::libero;
+    std::memcpy(qui, prima.inizio(), prima.lunghezza());
+    qui += prima.lunghezza();
+    std::memcpy(qui, testo, N);
+    qui += lunghezza;
+    std::memcpy(qui, dopo.inizio(), dopo.lunghezza());
+    console::Avanza(qui + dopo.lunghezza());
+}
+
+#endif
