@@ -63,15 +63,16 @@ inline std::uint64_t ValoreOtto(std::uint64_t otto)
 }
 
 // Where the run of decimal digits at `cifre`, among the bytes at hand, ends:
-// at the mark after them at the latest. `valore` becomes the run's value
-// when it has at most 19 digits, and means nothing after a longer one.
+// at the mark after them at the latest. `valore` becomes the run's value,
+// or 2147483647 for any larger one, as a signed 32-bit number saturates.
 inline const char* FineCifre(const char* cifre, std::uint64_t& valore)
 {
     // The first eight bytes in one step: the lowest byte that NonCifre marks
     // is the first that is no digit, and the digits before it, moved up to
     // the top of the eight bytes, have only leading zeros below them. Nearly
     // every number ends there or within two digits more, which are then
-    // taken one at a time.
+    // taken one at a time, the sum held at the bound so that it never wraps.
+    constexpr std::uint64_t massimo = 2147483647;
     const std::uint64_t otto = OttoByte(cifre);
     const std::uint64_t altri = NonCifre(otto);
     if (altri != 0) {
@@ -84,6 +85,7 @@ inline const char* FineCifre(const char* cifre, std::uint64_t& valore)
     for (auto cifra = static_cast<unsigned char>(*p - '0'); cifra <= 9;
          cifra = static_cast<unsigned char>(*++p - '0')) {
         somma = somma * 10 + cifra;
+        somma = somma < massimo ? somma : massimo;
     }
     valore = somma;
     return p;
@@ -170,13 +172,12 @@ inline bool LeggiNumero(std::int32_t& numero)
         return true;
     }
     // Fast path for any other number with no sign that lies whole among the
-    // bytes at hand, ended before the mark, and short enough that its sum
-    // cannot wrap.
+    // bytes at hand and ends before the mark.
     std::uint64_t valore = 0;
     const char* const dopo = console::FineCifre(qui, valore);
-    if (static_cast<std::size_t>(dopo - qui) - 1 < 19 && *dopo != '\0') {
+    if (dopo != qui && *dopo != '\0') {
         console::cursore = dopo;
-        numero = static_cast<std::int32_t>(valore < 2147483647U ? valore : 2147483647U);
+        numero = static_cast<std::int32_t>(valore);
         return true;
     }
     return console::LeggiNumeroPiano(numero);

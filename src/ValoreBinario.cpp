@@ -4,12 +4,13 @@
 
 namespace {
 
-// The lowest bits of the eight bytes of `cifre`, read with OttoByte,
-// gathered into one byte, the first byte's in its highest bit. Each is a
-// single bit, so the product's terms meet no carry.
+// The eight bytes of `cifre`, read with OttoByte, each 0 or 1, gathered
+// into one byte, the first byte's in its highest bit. Each is a single bit,
+// so the product's terms meet no carry. Other bytes make a byte that means
+// nothing, in a word that is refused anyway.
 std::uint32_t Raccogli(std::uint64_t cifre)
 {
-    return static_cast<std::uint32_t>(((cifre & 0x0101010101010101U) * 0x8040201008040201U) >> 56);
+    return static_cast<std::uint32_t>((cifre * 0x8040201008040201U) >> 56);
 }
 
 } // namespace
