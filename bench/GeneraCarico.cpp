@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Testi.h"
+
 namespace {
 
 constexpr int richieste = 1000000;
@@ -32,16 +34,6 @@ std::uint64_t Fino(std::uint64_t n)
             return r % n;
         }
     }
-}
-
-std::string InBinario(std::uint64_t valore)
-{
-    std::string cifre;
-    do {
-        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 2));
-        valore /= 2;
-    } while (valore != 0);
-    return cifre;
 }
 
 bool Scrivi(std::FILE* file, const std::string& riga)
@@ -69,18 +61,15 @@ int main(int argc, char** argv)
         if (tipo < 9) {
             const std::uint64_t valore = Fino(1073741824);
             bene = Scrivi(carico, "1") && Scrivi(carico, std::to_string(valore)) &&
-                   Scrivi(risposte, "** Il numero binario e': " + InBinario(valore) + " **");
+                   Scrivi(risposte, "** Il numero binario e': " + Binario(valore) + " **");
         } else if (tipo < 18) {
             const std::uint64_t lunghezza = 1 + Fino(30);
             std::string parola;
-            std::uint64_t valore = 0;
             for (std::uint64_t i = 0; i < lunghezza; ++i) {
-                const std::uint64_t cifra = Fino(2);
-                parola += static_cast<char>('0' + cifra);
-                valore = valore * 2 + cifra;
+                parola += static_cast<char>('0' + Fino(2));
             }
             bene = Scrivi(carico, "2") && Scrivi(carico, parola) &&
-                   Scrivi(risposte, "** Il numero decimale e': " + std::to_string(valore) + " **");
+                   Scrivi(risposte, "** Il numero decimale e': " + std::to_string(Decimale(parola)) + " **");
         } else {
             bene = Scrivi(carico, std::to_string(3 + Fino(97))) && Scrivi(risposte, "Scelta errata.");
         }

@@ -314,9 +314,10 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
     }
 }
 
-// LeggiNumero's plain path: a sign, a NUL, a run that reaches the end of the
-// bytes at hand or runs past 19 digits, and anything but a number, read a
-// character at a time across refills, saturating as it goes.
+// LeggiNumero's plain path: white space before the number but for one line
+// end, a sign, a run that reaches the end of the bytes at hand or a NUL of
+// the input's own, and anything but a number, read a character at a time
+// across refills, saturating as it goes.
 [[gnu::noinline]] bool LeggiNumeroPiano(std::int32_t& numero)
 {
     if (!SaltaSpazi()) {

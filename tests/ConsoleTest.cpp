@@ -104,6 +104,13 @@ TEST(LeggiNumero, AChoiceAfterTheLineBefore)
         {"\n123\n4", true, 123, "4"}, {"\n9\n", true, 9, ""},       {"\n0\n", true, 0, ""},
         {"\n1", true, 1, ""},         {"\n1\0\n"s, true, 1, "\0"s}, {"\n/\n", false, 0, "/"},
         {"\n:\n", false, 0, ":"},     {"\n-1\n", true, -1, ""},     {"\n+1\n", true, 1, ""},
+        // Only a line end is skipped at once; the bytes beside it are not.
+        {"\x01"
+         "1\n2",
+         false, 0,
+         "\x01"
+         "1"},
+        {"\t1\n2", true, 1, "2"},     {"\v1\n2", true, 1, "2"},    {"\x0b\n1\n2", true, 1, "2"},
     };
     for (const auto& [c, modo] : InOgniModo(casi)) {
         bool letto = false;
@@ -167,6 +174,34 @@ TEST(LeggiNumero, RunsOfEveryLengthAroundTheEightDigitStep)
             EXPECT_EQ(static_cast<std::uint64_t>(numero), atteso) << "ingresso=" << prova;
             const std::string resto = coda.empty() ? "" : coda[0] == ' ' ? "5" : coda.substr(0, 2);
             EXPECT_EQ(e.resto, resto) << "ingresso=" << prova;
+        }
+    }
+}
+
+// The decimal reader's eight-digit step, on its own: runs of 0 to 22 digits,
+// so that a run ends at each place of the step, at its end and past it, and
+// beyond where a sum would wrap; each ended by the bytes just outside the
+// digits, by ones that differ from a digit in their top bit alone, by white
+// space and by the mark. Where the run ends and its value, held at the
+// bound, against a plain sum.
+TEST(FineCifre, EndsAtTheFirstByteThatIsNoDigit)
+{
+    const char dopo[] = {'/', ':', ' ', '\n', '\xb0', '\xb9', '\x7f', '\x80', '\xff', '\0'};
+    for (std::size_t quante = 0; quante <= 22; ++quante) {
+        for (const char fine : dopo) {
+            char byte[40] = {};
+            std::uint64_t atteso = 0;
+            for (std::size_t k = 0; k < quante; ++k) {
+                byte[k] = static_cast<char>('0' + (k * 7 + 9) % 10);
+                atteso = std::min<std::uint64_t>(atteso * 10 + static_cast<std::uint64_t>(byte[k] - '0'), INT32_MAX);
+            }
+            byte[quante] = fine;
+            std::uint64_t valore = 99;
+            const char* const fermo = console::FineCifre(byte, valore);
+            EXPECT_EQ(fermo - byte, static_cast<std::ptrdiff_t>(quante)) << quante << " then " << int{fine};
+            if (quante > 0) {
+                EXPECT_EQ(valore, atteso) << quante << " then " << int{fine};
+            }
         }
     }
 }

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Banco.h"
 #include "BinarioDecimale.h"
+#include "CifreBinarie.h"
 #include "Console.h"
 #include "DecimaleBinario.h"
 #include "Menu.h"
 #include "Testi.h"
+#include "ValoreBinario.h"
 
 namespace {
 
@@ -98,12 +101,7 @@ TEST(DecimaleBinario, RunsEndingOnEachSideOfTheEightDigitStep)
     for (std::size_t dim = 1; dim <= 12; ++dim) {
         const std::size_t zeri = dim > 9 ? dim - 9 : 0;
         const std::string cifre = std::string(zeri, '0') + std::string("963018452").substr(0, dim - zeri);
-        std::uint32_t valore = std::stoul(cifre);
-        std::string binario;
-        do {
-            binario.insert(binario.begin(), static_cast<char>('0' + valore % 2));
-            valore /= 2;
-        } while (valore > 0);
+        const std::string binario = Binario(std::stoul(cifre));
         for (const std::string dopo : {"\n", " ", "\t", "\r\n", "/", ":"}) {
             const std::string resto = dopo == "/" || dopo == ":" ? dopo : "";
             Verifica(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
@@ -184,10 +182,7 @@ TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
     const std::string cifre = "110100111010001011100101011011";
     for (std::size_t dim = 1; dim <= cifre.size(); ++dim) {
         const std::string parola = cifre.substr(0, dim);
-        std::int64_t valore = 0;
-        for (const char c : parola) {
-            valore = valore * 2 + (c - '0');
-        }
+        const std::int64_t valore = Decimale(parola);
         for (const std::string dopo : {" ", "\t", "\n", "\r\n", "\v", "\f"}) {
             VerificaBinario(
                 {parola + dopo + "1\n", domandaBinario + RisultatoDecimale(std::to_string(valore)), "1"});
@@ -202,6 +197,60 @@ TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
         sbagliata.front() = '/';
         VerificaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
+    }
+}
+
+// The binary digits come from a table of the eight digits of each byte, of
+// the value moved up to the top of 32 bits. Every power of two and the
+// numbers beside it, so that the first digit falls at every place of each of
+// the four bytes, and bytes of every kind around it; against the plain loop.
+TEST(CifreBinarie, EveryPlaceOfEachByteAsThePlainLoop)
+{
+    std::vector<std::uint32_t> valori = {0, 0x55555555U, 0xAAAAAAAAU, 0x80000001U, 0x0F0F0F0FU, 1073741823};
+    for (int bit = 0; bit < 32; ++bit) {
+        const std::uint32_t potenza = std::uint32_t{1} << bit;
+        for (const std::uint32_t v : {potenza - 1, potenza, potenza + 1, potenza | (potenza >> 1)}) {
+            valori.push_back(v);
+        }
+    }
+    valori.push_back(UINT32_MAX);
+    for (const std::uint32_t v : valori) {
+        char binario[32];
+        const std::size_t cifre = CifreBinarie(v, binario);
+        ASSERT_LE(cifre, sizeof binario) << "valore=" << v;
+        EXPECT_EQ(std::string(binario, cifre), Binario(v)) << "valore=" << v;
+    }
+}
+
+// The word's value is summed in parts of eight characters, its last part
+// moved up so that the bytes past the word fall off. A word of every length
+// from 0 to 30, with bytes of every kind after it, and then with each of its
+// characters in turn made one that differs from 0 or 1 in one bit; against
+// the plain loop.
+TEST(ValoreBinario, EveryLengthAndPlaceAsThePlainLoop)
+{
+    const std::string cifre = "110100111010001011100101011011";
+    const char dopo[] = {'2', '0', '1', '\xb1', ' ', '\0', '/'};
+    for (std::size_t dim = 0; dim <= cifre.size(); ++dim) {
+        for (const char poi : dopo) {
+            std::string parola = cifre.substr(0, dim);
+            char byte[32];
+            for (std::size_t k = 0; k < sizeof byte; ++k) {
+                byte[k] = k < dim ? parola[k] : poi;
+            }
+            std::uint32_t valore = 0;
+            EXPECT_TRUE(ValoreBinario(byte, dim, valore)) << "parola=" << parola << " poi=" << int{poi};
+            EXPECT_EQ(valore, Decimale(parola)) << "parola=" << parola << " poi=" << int{poi};
+            for (std::size_t dove = 0; dove < dim; ++dove) {
+                for (int bit = 1; bit < 8; ++bit) {
+                    const char giusto = byte[dove];
+                    byte[dove] = static_cast<char>(giusto ^ (1 << bit));
+                    EXPECT_FALSE(ValoreBinario(byte, dim, valore))
+                        << "parola=" << parola << " dove=" << dove << " bit=" << bit << " poi=" << int{poi};
+                    byte[dove] = giusto;
+                }
+            }
+        }
     }
 }
 

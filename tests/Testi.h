@@ -4,6 +4,7 @@
 // The program's own texts, as the tests expect them byte for byte.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 inline const std::string banner = "** Programma di conversione di base **";
@@ -38,9 +39,11 @@ inline std::string RisultatoDecimale(const std::string& valore)
     return "\n" + testaDecimale + valore + coda + "\n\n";
 }
 
-// The binary digits of `valore`, the most significant first, as a plain
-// loop finds them.
-inline std::string Binario(long valore)
+// The plain conversions that the tests and the benchmarks check the program
+// against, a character at a time.
+
+// The binary digits of `valore`, the most significant first.
+inline std::string Binario(std::uint64_t valore)
 {
     std::string cifre;
     do {
@@ -48,6 +51,20 @@ inline std::string Binario(long valore)
         valore /= 2;
     } while (valore != 0);
     return cifre;
+}
+
+// The value of a word of the characters 0 and 1, the first the most
+// significant, or -1 when it holds any other.
+inline std::int64_t Decimale(const std::string& parola)
+{
+    std::int64_t valore = 0;
+    for (const char c : parola) {
+        if (c != '0' && c != '1') {
+            return -1;
+        }
+        valore = valore * 2 + (c - '0');
+    }
+    return valore;
 }
 
 // Empty when the two outputs are the same; else where they part, with a few
