@@ -348,7 +348,6 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
     return true;
 }
 
-
 bool ScartaRigaPiana()
 {
     if (Interrotta()) {

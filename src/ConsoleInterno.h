@@ -196,11 +196,11 @@ inline const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& 
     // is below 128. A borrow runs only upward, from such a byte, so the
     // lowest bit set in `fermi` is exactly the first byte at or below the
     // blank.
-    const char* inizio = console::cursore;
-    while (Spazio(*inizio)) {
-        ++inizio;
+    const char* parte = console::cursore;
+    while (Spazio(*parte)) {
+        ++parte;
     }
-    const char* p = inizio;
+    const char* p = parte;
     for (;;) {
         const std::uint64_t otto = OttoByte(p);
         const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
@@ -212,9 +212,9 @@ inline const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& 
     }
     if (Spazio(*p)) {
         console::cursore = p;
-        const auto trovata = static_cast<std::size_t>(p - inizio);
+        const auto trovata = static_cast<std::size_t>(p - parte);
         lunghezza = trovata <= capienza ? trovata : capienza + 1;
-        return inizio;
+        return parte;
     }
     return console::LeggiParolaPiana(parola, capienza, lunghezza);
 }

@@ -28,5 +28,6 @@ void DecimaleBinario()
 
     char binario[32];
     const std::size_t cifre = CifreBinarie(static_cast<std::uint32_t>(decimale), binario);
-    ScriviTra<sizeof binario>(A_CAPO "** Il numero binario e': "_testo, binario, cifre, " **"_testo A_CAPO A_CAPO);
+    ScriviTra<sizeof binario>(A_CAPO "** Il numero binario e': "_testo, binario, cifre,
+                              " **"_testo A_CAPO A_CAPO);
 }

@@ -98,19 +98,33 @@ TEST(LeggiNumero, AChoiceAfterTheLineBefore)
         std::string resto;
     };
     const Caso casi[] = {
-        {"1\n2", true, 1, "2"},       {"\n1\n2", true, 1, "2"},     {"\n\n1\n2", true, 1, "2"},
-        {"\r\n1\n2", true, 1, "2"},   {" 1\n2", true, 1, "2"},      {"\n 1\n2", true, 1, "2"},
-        {"\n1\r\n2", true, 1, "2"},   {"\n1 \n2", true, 1, "2"},    {"\n12\n3", true, 12, "3"},
-        {"\n123\n4", true, 123, "4"}, {"\n9\n", true, 9, ""},       {"\n0\n", true, 0, ""},
-        {"\n1", true, 1, ""},         {"\n1\0\n"s, true, 1, "\0"s}, {"\n/\n", false, 0, "/"},
-        {"\n:\n", false, 0, ":"},     {"\n-1\n", true, -1, ""},     {"\n+1\n", true, 1, ""},
+        {"1\n2", true, 1, "2"},
+        {"\n1\n2", true, 1, "2"},
+        {"\n\n1\n2", true, 1, "2"},
+        {"\r\n1\n2", true, 1, "2"},
+        {" 1\n2", true, 1, "2"},
+        {"\n 1\n2", true, 1, "2"},
+        {"\n1\r\n2", true, 1, "2"},
+        {"\n1 \n2", true, 1, "2"},
+        {"\n12\n3", true, 12, "3"},
+        {"\n123\n4", true, 123, "4"},
+        {"\n9\n", true, 9, ""},
+        {"\n0\n", true, 0, ""},
+        {"\n1", true, 1, ""},
+        {"\n1\0\n"s, true, 1, "\0"s},
+        {"\n/\n", false, 0, "/"},
+        {"\n:\n", false, 0, ":"},
+        {"\n-1\n", true, -1, ""},
+        {"\n+1\n", true, 1, ""},
         // Only a line end is skipped at once; the bytes beside it are not.
         {"\x01"
          "1\n2",
          false, 0,
          "\x01"
          "1"},
-        {"\t1\n2", true, 1, "2"},     {"\v1\n2", true, 1, "2"},    {"\x0b\n1\n2", true, 1, "2"},
+        {"\t1\n2", true, 1, "2"},
+        {"\v1\n2", true, 1, "2"},
+        {"\f\n1\n2", true, 1, "2"},
     };
     for (const auto& [c, modo] : InOgniModo(casi)) {
         bool letto = false;
@@ -193,7 +207,8 @@ TEST(FineCifre, EndsAtTheFirstByteThatIsNoDigit)
             std::uint64_t atteso = 0;
             for (std::size_t k = 0; k < quante; ++k) {
                 byte[k] = static_cast<char>('0' + (k * 7 + 9) % 10);
-                atteso = std::min<std::uint64_t>(atteso * 10 + static_cast<std::uint64_t>(byte[k] - '0'), INT32_MAX);
+                atteso = std::min<std::uint64_t>(atteso * 10 + static_cast<std::uint64_t>(byte[k] - '0'),
+                                                 INT32_MAX);
             }
             byte[quante] = fine;
             std::uint64_t valore = 99;
