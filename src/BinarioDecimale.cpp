@@ -9,15 +9,16 @@
 void BinarioDecimale()
 {
     constexpr std::size_t massimo = 30;
-    // Room for the word, and one character more, so that a longer word is
-    // told apart, within the bytes that ValoreBinario reads.
-    char copia[32];
+    // Room for the bytes that ValoreBinario reads: the word, and more, so
+    // that a longer word is told apart.
+    char copia[letturaBinario];
+    static_assert(sizeof copia > massimo, "a word one longer than the most converted is told apart");
     std::uint32_t decimale = 0;
 
     for (;;) {
         Scrivi("Numero binario da convertire: "_testo);
         std::size_t dim = 0;
-        const char* const binario = LeggiParola(copia, sizeof copia, dim);
+        const char* const binario = LeggiParola(copia, dim);
         if (binario == nullptr) {
             return;
         }

@@ -63,12 +63,13 @@ inline bool LeggiNumero(std::int32_t& numero);
 
 // Skips white space, then reads the run of characters up to the next white
 // space, which stays unread. `lunghezza` becomes the length of the word, or
-// `capienza` + 1 for any longer word. Returns where its first `capienza`
-// characters are: in the input itself, valid until the next read, when the
-// word lay whole there, else copied to `parola`. Either way `capienza` bytes,
-// up to console::parolaMassima, can be read there; those past the word mean
-// nothing. Returns null when no word was there to read, or a read failed.
-inline const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza);
+// N + 1 for any longer word. Returns where its first N characters are: in
+// the input itself, valid until the next read, when the word lay whole
+// there, else copied to `parola`. Either way N bytes can be read there;
+// those past the word mean nothing. Returns null when no word was there to
+// read, or a read failed.
+template <std::size_t N>
+const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza);
 
 // Drops the input up to and including the next line end, or to its end;
 // nothing once the dialogue cannot go on. Returns whether it can go on, as

@@ -36,6 +36,7 @@ extern const char* cursore;
 // The reads' plain paths, for all that their fast paths leave.
 bool LeggiNumeroPiano(std::int32_t& numero);
 bool ScartaRigaPiana();
+// As LeggiParola, for the `capienza` bytes at `parola`.
 const char* LeggiParolaPiana(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
 // The top bit of each of the eight bytes in `otto`, read with OttoByte, that
@@ -183,8 +184,10 @@ inline bool LeggiNumero(std::int32_t& numero)
     return console::LeggiNumeroPiano(numero);
 }
 
-inline const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& lunghezza)
+template <std::size_t N>
+const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
 {
+    static_assert(N <= console::parolaMassima, "N bytes can be read where a word lies");
     // Fast path: a word that lies whole among the bytes at hand is handed
     // over where it lies. Every byte above the blank belongs to a word, and
     // the mark is neither one of them nor white space, so the scan stops at
@@ -213,10 +216,10 @@ inline const char* LeggiParola(char* parola, std::size_t capienza, std::size_t& 
     if (Spazio(*p)) {
         console::cursore = p;
         const auto trovata = static_cast<std::size_t>(p - parte);
-        lunghezza = trovata <= capienza ? trovata : capienza + 1;
+        lunghezza = trovata <= N ? trovata : N + 1;
         return parte;
     }
-    return console::LeggiParolaPiana(parola, capienza, lunghezza);
+    return console::LeggiParolaPiana(parola, N, lunghezza);
 }
 
 inline bool ScartaRiga()

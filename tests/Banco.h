@@ -44,7 +44,7 @@ Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std
     bool cercata = false;
     if (!esito.interrotta) {
         cercata = true;
-        const char* const tenuta = LeggiParola(parola, sizeof parola, lunghezza);
+        const char* const tenuta = LeggiParola(parola, lunghezza);
         if (tenuta != nullptr) {
             esito.resto.assign(tenuta, lunghezza < sizeof parola ? lunghezza : sizeof parola);
         }

@@ -255,7 +255,7 @@ TEST(LeggiParola, KeepsWhatFitsAndCountsOneMore)
         const Esito e = Esegui(
             c.ingresso,
             [&] {
-                const char* const dove = LeggiParola(parola, sizeof parola, lunghezza);
+                const char* const dove = LeggiParola(parola, lunghezza);
                 letta = dove != nullptr;
                 if (letta) {
                     tenuta.assign(dove, std::min(lunghezza, sizeof parola));
@@ -278,7 +278,7 @@ TEST(LeggiParola, FindsNothingAtTheEnd)
         std::size_t lunghezza = 9;
         bool letta = true;
         const Esito e = Esegui(
-            ingresso, [&] { letta = LeggiParola(parola, sizeof parola, lunghezza) != nullptr; }, modo);
+            ingresso, [&] { letta = LeggiParola(parola, lunghezza) != nullptr; }, modo);
         EXPECT_FALSE(letta) << Descrivi(modo);
         EXPECT_EQ(lunghezza, 0U) << Descrivi(modo);
         EXPECT_TRUE(e.interrotta) << Descrivi(modo);
