@@ -77,26 +77,39 @@ long long Misura(int fd)
 
 #endif
 
-// Copies the next `quanti` bytes of the file at `fd` to standard output.
-bool Copia(int fd, char* buffer, std::size_t quanti)
+// The output file is read sixteen blocks at a time, so that its reads cost
+// little beside the writes (under wine each call costs much), and written a
+// block at a time, as the program writes.
+char scorta[16 * blocco];
+std::size_t inScorta = 0;
+std::size_t dove = 0;
+
+// Writes the next `quanti` bytes of the file at `fd`, at most a block, of
+// which `restanti` are still to be written, on standard output.
+bool Copia(int fd, std::size_t quanti, long long restanti)
 {
-    std::size_t presi = 0;
-    while (presi < quanti) {
-        const long n = Leggi(fd, buffer + presi, quanti - presi);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            // A file shorter than its size said.
-            if (n == 0) {
-                errno = EIO;
+    if (dove == inScorta) {
+        inScorta = static_cast<std::size_t>(std::min(static_cast<long long>(sizeof scorta), restanti));
+        dove = 0;
+        for (std::size_t presi = 0; presi < inScorta;) {
+            const long n = Leggi(fd, scorta + presi, inScorta - presi);
+            if (n < 0 && errno == EINTR) {
+                continue;
             }
-            return false;
+            if (n <= 0) {
+                // A file shorter than its size said.
+                if (n == 0) {
+                    errno = EIO;
+                }
+                return false;
+            }
+            presi += static_cast<std::size_t>(n);
         }
-        presi += static_cast<std::size_t>(n);
     }
+    const char* const da = scorta + dove;
+    dove += quanti;
     for (std::size_t mandati = 0; mandati < quanti;) {
-        const long n = Manda(buffer + mandati, quanti - mandati);
+        const long n = Manda(da + mandati, quanti - mandati);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -131,7 +144,6 @@ int main(int argc, char** argv)
     // Input of no known size (a pipe) gives all the output at its end.
     const long long ingresso = Misura(0);
     static char letti[blocco];
-    static char scritti[blocco];
     long long presi = 0;
     long long fatti = 0;
     for (;;) {
@@ -150,7 +162,7 @@ int main(int argc, char** argv)
         while (fatti < dovuti && (n == 0 || dovuti - fatti >= static_cast<long long>(blocco))) {
             const auto parte =
                 static_cast<std::size_t>(std::min(dovuti - fatti, static_cast<long long>(blocco)));
-            if (!Copia(file, scritti, parte)) {
+            if (!Copia(file, parte, uscita - fatti)) {
                 std::perror("copia");
                 return 1;
             }
