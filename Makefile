@@ -34,11 +34,12 @@ test: build
 	    exit 1; fi
 	ctest --test-dir $(BUILD) --output-on-failure
 
-# A million piped requests, checked, then timed against cat of the same bytes.
+# A million piped requests, checked, then timed against cat of the same bytes
+# and against a copier that reads the requests and writes them as the program does.
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
-	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/carico $(BUILD)/bench/risposte $(BUILD)/bench/uscita \
-	    $(BUILD)/bench/scola
+	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/copia $(BUILD)/bench/carico $(BUILD)/bench/risposte \
+	    $(BUILD)/bench/uscita $(BUILD)/bench/scola
 
 # The same requests through the Windows build under wine, checked, then timed
 # against a binary copy of the same output bytes, also under wine.

@@ -1,14 +1,15 @@
 // Checks one run of the converter on the benchmark's workload, then times it
-// against `cat` writing the same bytes, in alternating pairs: once into
+// against `cat` writing the same bytes and against COPIER, which reads the
+// same workload and writes the same bytes in the program's blocks with
+// nothing but copies (bench/Copia.cpp), in alternating rounds: once into
 // /dev/null, once into a pipe whose far end READER reads and drops; and its
-// start-up alone, on empty input, against cat's; and the instructions that
+// start-up alone, on empty input, against theirs; and the instructions that
 // one request costs, counted by callgrind, which the machine's noise cannot
-// move. With
-// --wine, the Windows build is checked for CR LF line ends and timed under
-// wine against COPIER, a Windows program that copies the same output bytes.
+// move. With --wine, the Windows build is checked for CR LF line ends and
+// timed under wine against COPIER.exe, the same copier built for Windows.
 //
-//   misura PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]
-//   misura --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]
+//   misura PROGRAM COPIER WORKLOAD ANSWERS SAVED-OUTPUT READER [ROUNDS]
+//   misura --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [ROUNDS]
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -126,6 +127,24 @@ std::string Leggi(const std::string& percorso)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Whether two files hold the same bytes, read a block at a time.
+bool Uguali(const std::string& uno, const std::string& altro)
+{
+    std::ifstream a(uno, std::ios::binary);
+    std::ifstream b(altro, std::ios::binary);
+    std::vector<char> pezzoA(1 << 16);
+    std::vector<char> pezzoB(1 << 16);
+    while (a && b) {
+        a.read(pezzoA.data(), static_cast<std::streamsize>(pezzoA.size()));
+        b.read(pezzoB.data(), static_cast<std::streamsize>(pezzoB.size()));
+        if (a.gcount() != b.gcount() ||
+            !std::equal(pezzoA.begin(), pezzoA.begin() + a.gcount(), pezzoB.begin())) {
+            return false;
+        }
+    }
+    return a.eof() && b.eof();
+}
+
 bool Inizia(const std::string& riga, const std::string& testa)
 {
     return riga.compare(0, testa.size(), testa) == 0;
@@ -224,43 +243,60 @@ double Mediana(std::vector<double> valori)
     return valori.size() % 2 == 1 ? valori[meta] : (valori[meta - 1] + valori[meta]) / 2;
 }
 
+// The program's median time, and each yardstick's with the median of the
+// program's time over its own, round by round.
 struct Confronto {
     double mediana = 0;
-    double medianaCat = 0;
-    double rapporto = 0;
+    std::vector<double> mediane;
+    std::vector<double> rapporti;
 };
 
-// Times the program and cat in alternating pairs, each run made by `corsa`.
+// Times the program and `metri` yardsticks in alternating rounds, each run
+// made by `corsa`: 0 the program, 1 and on the yardsticks.
 template <typename Corsa>
-Confronto Confronta(long coppie, Corsa corsa)
+Confronto Confronta(long giri, int metri, Corsa corsa)
 {
     std::vector<double> tempi;
-    std::vector<double> tempiCat;
-    std::vector<double> rapporti;
-    corsa(false);
-    corsa(true);
-    for (long k = 0; k < coppie; ++k) {
-        const Esito programma = corsa(false);
-        const Esito copia = corsa(true);
-        if (programma.stato != 0 || copia.stato != 0) {
-            (void)std::fprintf(stderr, "misura: a timed run failed\n");
-            std::exit(1);
-        }
-        tempi.push_back(programma.secondi);
-        tempiCat.push_back(copia.secondi);
-        rapporti.push_back(programma.secondi / copia.secondi);
+    std::vector<std::vector<double>> tempiMetri(static_cast<std::size_t>(metri));
+    std::vector<std::vector<double>> rapporti(static_cast<std::size_t>(metri));
+    for (int chi = 0; chi <= metri; ++chi) {
+        corsa(chi);
     }
-    return {Mediana(tempi), Mediana(tempiCat), Mediana(rapporti)};
+    for (long k = 0; k < giri; ++k) {
+        const Esito programma = corsa(0);
+        tempi.push_back(programma.secondi);
+        for (int m = 0; m < metri; ++m) {
+            const Esito metro = corsa(m + 1);
+            if (programma.stato != 0 || metro.stato != 0) {
+                (void)std::fprintf(stderr, "misura: a timed run failed\n");
+                std::exit(1);
+            }
+            tempiMetri[static_cast<std::size_t>(m)].push_back(metro.secondi);
+            rapporti[static_cast<std::size_t>(m)].push_back(programma.secondi / metro.secondi);
+        }
+    }
+    Confronto esito;
+    esito.mediana = Mediana(tempi);
+    for (int m = 0; m < metri; ++m) {
+        esito.mediane.push_back(Mediana(tempiMetri[static_cast<std::size_t>(m)]));
+        esito.rapporti.push_back(Mediana(rapporti[static_cast<std::size_t>(m)]));
+    }
+    return esito;
 }
 
+// The first yardstick with its goal, and the copier beside it where it ran.
 void Riporta(const char* verso, const char* altro, const Confronto& c, double obiettivo)
 {
     (void)std::printf("into %s: travasio median %.1f ms, %s median %.1f ms, "
-                      "ratio (median of pairs) %.2f (goal: at most %.1f)\n",
-                      verso, c.mediana * 1000, altro, c.medianaCat * 1000, c.rapporto, obiettivo);
+                      "ratio (median of pairs) %.2f (goal: at most %.1f)",
+                      verso, c.mediana * 1000, altro, c.mediane[0] * 1000, c.rapporti[0], obiettivo);
+    if (c.mediane.size() > 1) {
+        (void)std::printf("; copier median %.1f ms, ratio %.2f", c.mediane[1] * 1000, c.rapporti[1]);
+    }
+    (void)std::printf("\n");
 }
 
-long Coppie(int argc, char** argv, int dove, long quante)
+long Giri(int argc, char** argv, int dove, long quante)
 {
     return argc > dove ? std::max(5L, std::strtol(argv[dove], nullptr, 10)) : quante;
 }
@@ -280,8 +316,22 @@ Esito Prova(const std::vector<std::string>& programma, const std::string& carico
     return prima;
 }
 
-// The Windows build under wine, against a binary copy of the same output
-// bytes made by `copiatore`, also under wine: both pay wine's start-up.
+// Whether `copiatore` on the workload writes the program's saved output:
+// else its time says nothing.
+bool CopiaGiusta(const std::vector<std::string>& copiatore, const std::string& carico,
+                 const std::string& salvata)
+{
+    const std::string copiata = salvata + ".copia";
+    const bool giusta = Avvia(copiatore, carico, copiata).stato == 0 && Uguali(copiata, salvata);
+    (void)std::remove(copiata.c_str());
+    if (!giusta) {
+        (void)std::fprintf(stderr, "misura: the copier did not write the program's output\n");
+    }
+    return giusta;
+}
+
+// The Windows build under wine, against the copier of the same output bytes,
+// also under wine: both pay wine's start-up.
 int MisuraWindows(int argc, char** argv)
 {
     if (argc != 7 && argc != 8) {
@@ -291,21 +341,22 @@ int MisuraWindows(int argc, char** argv)
         return 2;
     }
     const std::vector<std::string> programma = {"wine", argv[2]};
-    const std::vector<std::string> copiatore = {"wine", argv[3]};
+    const std::vector<std::string> copiatore = {"wine", argv[3], argv[6]};
     const std::string carico = argv[4];
     const std::string salvata = argv[6];
     // Wine's start-up varies more than the work it is timed with.
-    const long coppie = Coppie(argc, argv, 7, 21);
+    const long giri = Giri(argc, argv, 7, 21);
 
-    if (Prova(programma, carico, argv[5], salvata, true).stato != 0) {
+    if (Prova(programma, carico, argv[5], salvata, true).stato != 0 ||
+        !CopiaGiusta(copiatore, carico, salvata)) {
         return 1;
     }
-    const Confronto nulla = Confronta(coppie, [&](bool copia) {
-        return copia ? Avvia(copiatore, salvata, "/dev/null") : Avvia(programma, carico, "/dev/null");
+    const Confronto nulla = Confronta(giri, 1, [&](int chi) {
+        return chi == 1 ? Avvia(copiatore, carico, "/dev/null") : Avvia(programma, carico, "/dev/null");
     });
-    (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
-                      coppie);
-    Riporta("/dev/null", "binary copy", nulla, 1.5);
+    (void)std::printf("output: %ld bytes; rounds: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
+                      giri);
+    Riporta("/dev/null", "copier", nulla, 1.5);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -316,47 +367,64 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--wine") {
         return MisuraWindows(argc, argv);
     }
-    if (argc != 6 && argc != 7) {
+    if (argc != 7 && argc != 8) {
         (void)std::fprintf(stderr,
-                           "usage: %s PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT READER [PAIRS]\n"
-                           "       %s --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [PAIRS]\n",
+                           "usage: %s PROGRAM COPIER WORKLOAD ANSWERS SAVED-OUTPUT READER [ROUNDS]\n"
+                           "       %s --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [ROUNDS]\n",
                            argv[0], argv[0]);
         return 2;
     }
     const std::string programma = argv[1];
-    const std::string carico = argv[2];
-    const std::string salvata = argv[4];
-    const std::string lettore = argv[5];
-    const long coppie = Coppie(argc, argv, 6, 11);
+    const std::string copiatore = argv[2];
+    const std::string carico = argv[3];
+    const std::string salvata = argv[5];
+    const std::string lettore = argv[6];
+    const long giri = Giri(argc, argv, 7, 11);
 
-    const Esito prima = Prova({programma}, carico, argv[3], salvata, false);
+    const Esito prima = Prova({programma}, carico, argv[4], salvata, false);
     if (prima.stato != 0) {
         return 1;
     }
+    if (!CopiaGiusta({copiatore, salvata}, carico, salvata)) {
+        return 1;
+    }
 
-    const Confronto nulla = Confronta(coppie, [&](bool cat) {
-        return cat ? Avvia({"cat", salvata}, "/dev/null", "/dev/null")
-                   : Avvia({programma}, carico, "/dev/null");
+    // The run of `chi` (0 the program, 1 cat, 2 the copier) whose output is
+    // `uscita`: cat reads nothing but it, the others read the workload.
+    const auto comando = [&](int chi, const std::string& uscita) {
+        return chi == 1   ? std::vector<std::string>{"cat", uscita}
+               : chi == 2 ? std::vector<std::string>{copiatore, uscita}
+                          : std::vector<std::string>{programma};
+    };
+    const auto ingresso = [&](int chi) { return chi == 1 ? std::string("/dev/null") : carico; };
+    const Confronto nulla =
+        Confronta(giri, 2, [&](int chi) { return Avvia(comando(chi, salvata), ingresso(chi), "/dev/null"); });
+    const Confronto tubo = Confronta(
+        giri, 2, [&](int chi) { return AvviaInTubo(comando(chi, salvata), ingresso(chi), lettore); });
+    // Start-up alone: on empty input there is nothing to do but load and end;
+    // the copier's output is an empty file.
+    const std::string vuota = salvata + ".vuota";
+    if (!std::ofstream(vuota, std::ios::binary)) {
+        std::perror(vuota.c_str());
+        return 1;
+    }
+    const Confronto avvio = Confronta(200, 2, [&](int chi) {
+        return chi == 1 ? Avvia({"cat"}, "/dev/null", "/dev/null")
+                        : Avvia(comando(chi, vuota), "/dev/null", "/dev/null");
     });
-    const Confronto tubo = Confronta(coppie, [&](bool cat) {
-        return cat ? AvviaInTubo({"cat", salvata}, "/dev/null", lettore)
-                   : AvviaInTubo({programma}, carico, lettore);
-    });
-    // Start-up alone: on empty input there is nothing to do but load and end.
-    const Confronto avvio = Confronta(200, [&](bool cat) {
-        return cat ? Avvia({"cat"}, "/dev/null", "/dev/null") : Avvia({programma}, "/dev/null", "/dev/null");
-    });
+    (void)std::remove(vuota.c_str());
     const long long istruzioni = Istruzioni(programma, carico, salvata);
-    (void)std::printf("output: %ld bytes; pairs: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
-                      coppie);
+    (void)std::printf("output: %ld bytes; rounds: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
+                      giri);
     Riporta("/dev/null", "cat", nulla, 1.5);
     Riporta("a pipe", "cat", tubo, 1.0);
-    (void)std::printf("start-up on empty input, 200 pairs: travasio median %.3f ms, cat median %.3f ms, "
-                      "ratio (median of pairs) %.2f (goal: at most 1.0)\n",
-                      avvio.mediana * 1000, avvio.medianaCat * 1000, avvio.rapporto);
+    (void)std::printf("start-up on empty input, 200 rounds: travasio median %.3f ms, cat median %.3f ms, "
+                      "ratio (median of pairs) %.2f (goal: at most 1.0); copier median %.3f ms, ratio %.2f\n",
+                      avvio.mediana * 1000, avvio.mediane[0] * 1000, avvio.rapporti[0],
+                      avvio.mediane[1] * 1000, avvio.rapporti[1]);
     // Read only now, since a child started by a large process counts that
     // process's memory in its own peak.
-    const std::string risposte = Leggi(argv[3]);
+    const std::string risposte = Leggi(argv[4]);
     const auto richieste = static_cast<long long>(std::count(risposte.begin(), risposte.end(), '\n'));
     if (istruzioni < 0) {
         (void)std::printf("instructions a request: not counted (valgrind is missing or failed)\n");

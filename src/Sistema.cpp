@@ -103,17 +103,28 @@ bool ChiudiSistema(void*, int& perche)
 #else
 
 // Waits until the descriptor, left non-blocking by whoever set it up, is
-// ready for `evento`; false, with the reason, when the system cannot say.
+// ready for `evento`; false, with the reason, when the system cannot say or
+// cannot wait. A poll without a timeout that comes back with no descriptor
+// ready has not waited (a WebAssembly host that cannot block may answer so):
+// the call fails with the EAGAIN that brought it here, since asking again
+// would go round without end.
 bool Attendi(int descrittore, short evento, int& perche)
 {
     pollfd attesa{descrittore, evento, 0};
-    while (poll(&attesa, 1, -1) < 0) {
+    for (;;) {
+        const int pronti = poll(&attesa, 1, -1);
+        if (pronti > 0) {
+            return true;
+        }
+        if (pronti == 0) {
+            perche = EAGAIN;
+            return false;
+        }
         if (errno != EINTR) {
             perche = errno;
             return false;
         }
     }
-    return true;
 }
 
 bool NonPronto(int errore)

@@ -50,9 +50,9 @@
         const host = {
             istanza: null,
             attesa: null, // the Promise that a paused read waits on
-            pronta: null, // what it gave, handed over when the read is made again
+            giunti: null, // what it gave, handed over when the read is made again
             riavvolta: false,
-            dati: 0,
+            pila: 0, // where the paused read's stack is saved, in the host's page
         };
         const memoria = () => host.istanza.exports.memory;
         const vista = () => new DataView(memoria().buffer);
@@ -88,8 +88,8 @@
             if (host.riavvolta) {
                 esportate.asyncify_stop_rewind();
                 host.riavvolta = false;
-                presi = host.pronta;
-                host.pronta = null;
+                presi = host.giunti;
+                host.giunti = null;
             } else {
                 if (fd !== 0) {
                     return EBADF;
@@ -105,9 +105,9 @@
                     }
                     host.attesa = presi;
                     const v = vista();
-                    v.setUint32(host.dati, host.dati + 8, true);
-                    v.setUint32(host.dati + 4, host.dati + PAGINA, true);
-                    esportate.asyncify_start_unwind(host.dati);
+                    v.setUint32(host.pila, host.pila + 8, true);
+                    v.setUint32(host.pila + 4, host.pila + PAGINA, true);
+                    esportate.asyncify_start_unwind(host.pila);
                     return SUCCESSO;
                 }
             }
@@ -151,10 +151,16 @@
             return fd >= 0 && fd <= 2 ? ESPIPE : EBADF;
         }
 
-        // Input at hand answers a read subscription on descriptor 0; output
-        // is always ready; a clock subscription expires at once, as the
-        // program asks only with a timeout of 0.
+        // Answers at once what holds now: input at hand for descriptor 0,
+        // output always ready, a descriptor of neither, a clock of timeout 0
+        // (the program's poll asks no other). Where nothing holds, WASI would
+        // have the call wait, and only fd_read can pause: it fails with
+        // ENOTSUP, since an answer of no event would send a caller waiting
+        // for input round to ask again without end.
         function poll_oneoff(ingresso, uscita, quante, eventi) {
+            if (quante === 0) {
+                return EINVAL;
+            }
             const v = vista();
             let fatti = 0;
             for (let i = 0; i < quante; i++) {
@@ -170,7 +176,11 @@
                     }
                 } else if (tipo === SCRITTURA) {
                     errore = fd === 1 || fd === 2 ? SUCCESSO : EBADF;
-                } else if (tipo !== OROLOGIO) {
+                } else if (tipo === OROLOGIO) {
+                    if (v.getBigUint64(sub + 24, true) !== 0n) {
+                        continue;
+                    }
+                } else {
                     return EINVAL;
                 }
                 const ev = uscita + 32 * fatti++;
@@ -178,6 +188,9 @@
                 v.setBigUint64(ev, v.getBigUint64(sub, true), true);
                 v.setUint16(ev + 8, errore, true);
                 v.setUint8(ev + 10, tipo);
+            }
+            if (fatti === 0) {
+                return ENOTSUP;
             }
             v.setUint32(eventi, fatti, true);
             return SUCCESSO;
@@ -199,7 +212,7 @@
         const host = Host(canale);
         host.istanza = await WebAssembly.instantiate(modulo, host.importazioni);
         const esportate = host.istanza.exports;
-        host.dati = esportate.memory.grow(1) * PAGINA;
+        host.pila = esportate.memory.grow(1) * PAGINA;
         try {
             esportate._start();
             while (host.attesa !== null) {
@@ -207,12 +220,12 @@
                 const attesa = host.attesa;
                 host.attesa = null;
                 try {
-                    host.pronta = await attesa;
+                    host.giunti = await attesa;
                 } catch (errore) {
-                    host.pronta = Errno(errore);
+                    host.giunti = Errno(errore);
                 }
                 host.riavvolta = true;
-                esportate.asyncify_start_rewind(host.dati);
+                esportate.asyncify_start_rewind(host.pila);
                 esportate._start();
             }
         } catch (errore) {

@@ -74,3 +74,84 @@ test('the module through the host answers every session in pieces as the native 
         }
     }
 });
+
+// The module in a process of its own, on a channel that says EAGAIN to each
+// read, as a descriptor left non-blocking does, until input comes: with
+// `caso` 'poi-pronto', as soon as the program asks whether it is at hand;
+// with 'mai-pronto', never; with 'nessun-evento', never, and the host's
+// poll_oneoff answers no event where it would say ENOTSUP, as a host that
+// cannot wait might. The process is ended after 20 s.
+const figlio = `'use strict';
+const fs = require('node:fs');
+const TravasioWasi = require(process.env.HOST);
+const caso = process.env.CASO;
+if (caso === 'nessun-evento') {
+    const istanzia = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (modulo, importazioni) => {
+        const wasi = importazioni.wasi_snapshot_preview1;
+        const poll = wasi.poll_oneoff;
+        let istanza = null;
+        wasi.poll_oneoff = (ingresso, uscita, quante, eventi) => {
+            const errore = poll(ingresso, uscita, quante, eventi);
+            if (errore !== 58) {
+                return errore;
+            }
+            new DataView(istanza.exports.memory.buffer).setUint32(eventi, 0, true);
+            return 0;
+        };
+        istanza = await istanzia(modulo, importazioni);
+        return istanza;
+    };
+}
+const dato = Buffer.from(process.env.INGRESSO, 'latin1');
+let dove = 0;
+let chiesto = false;
+let giunto = false;
+const canale = {
+    leggi(quanti) {
+        if (!giunto) {
+            chiesto = true;
+            throw { wasiErrno: 6 };
+        }
+        const parte = dato.subarray(dove, dove + quanti);
+        dove += parte.length;
+        return parte;
+    },
+    scrivi: (bytes) => fs.writeSync(1, bytes),
+    errori: (bytes) => fs.writeSync(2, bytes),
+    pronto() {
+        giunto ||= chiesto && caso === 'poi-pronto';
+        return giunto;
+    },
+};
+TravasioWasi.esegui(new WebAssembly.Module(fs.readFileSync(process.env.MODULO)), canale)
+    .then((stato) => { process.exitCode = stato; });
+`;
+
+test('a read that finds no input ready waits for it where the host can say, and fails where it cannot wait', (t) => {
+    const percorso = process.env.TRAVASIO_MODULO;
+    const nativo = process.env.TRAVASIO_NATIVO;
+    if (!percorso || !nativo) {
+        t.skip('TRAVASIO_MODULO and TRAVASIO_NATIVO name no programs (make wasm-test sets them)');
+        return;
+    }
+    const ingresso = '1\n10\n0\n';
+    const atteso = spawnSync(nativo, [], { input: ingresso });
+    const casi = [
+        { caso: 'poi-pronto', stato: atteso.status, errori: '', uscita: atteso.stdout.toString('latin1') },
+        { caso: 'mai-pronto', stato: 2, errori: 'travasio: errore di lettura: Not supported\n' },
+        { caso: 'nessun-evento', stato: 2, errori: 'travasio: errore di lettura: Resource temporarily unavailable\n' },
+    ];
+    for (const c of casi) {
+        const corsa = spawnSync(process.execPath, ['-e', figlio], {
+            env: { ...process.env, HOST: require.resolve('../wasi.js'), MODULO: percorso, CASO: c.caso, INGRESSO: ingresso },
+            timeout: 20000,
+        });
+        assert.equal(corsa.signal, null, `${c.caso}: the program went round its wait without end`);
+        assert.equal(corsa.status, c.stato, c.caso);
+        assert.equal(corsa.stderr.toString('latin1'), c.errori, c.caso);
+        if (c.uscita !== undefined) {
+            assert.equal(corsa.stdout.toString('latin1'), c.uscita, c.caso);
+        }
+    }
+});

@@ -233,22 +233,71 @@ test('a module that cannot pause is told so, and the run is not lost', async () 
     assert.equal(await TravasioWasi.esegui(modulo, Canale([Promise.resolve('a')])), 58, 'ENOTSUP');
 });
 
-// Polls descriptor 0 for reading and a clock of timeout 0, as poll(0) does;
-// ends with 10 * the events + the first one's type.
-const interroga = `
-    (i64.store (i32.const 0) (i64.const 77))
-    (i32.store8 (i32.const 8) (i32.const 1))
-    (i32.store (i32.const 16) (i32.const 0))
-    (i64.store (i32.const 48) (i64.const 78))
-    (i32.store8 (i32.const 56) (i32.const 0))
-    (i64.store (i32.const 72) (i64.const 0))
-    (drop (call $poll (i32.const 0) (i32.const 200) (i32.const 2) (i32.const 400)))
-    (call $exit (i32.add (i32.mul (i32.load (i32.const 400)) (i32.const 10)) (i32.load8_u (i32.const 210))))`;
+// Polls once with `sottoscrizioni` ({ tipo, fd } or { tipo: OROLOGIO, attesa }
+// in nanoseconds), each with 100 + its place as userdata; writes the count of
+// events and the events as they lie in memory, and ends with the error.
+const OROLOGIO = 0;
+const LETTURA = 1;
+const SCRITTURA = 2;
+function Interroga(sottoscrizioni) {
+    const scritte = sottoscrizioni.map((s, i) => {
+        const sub = 1000 + 48 * i;
+        const campo = s.tipo === OROLOGIO ? `(i64.store (i32.const ${sub + 24}) (i64.const ${s.attesa}))`
+            : `(i32.store (i32.const ${sub + 16}) (i32.const ${s.fd}))`;
+        return `(i64.store (i32.const ${sub}) (i64.const ${100 + i}))
+    (i32.store8 (i32.const ${sub + 8}) (i32.const ${s.tipo}))
+    ${campo}`;
+    });
+    const quante = sottoscrizioni.length;
+    return `
+    ${scritte.join('\n    ')}
+    (local.set 0 (call $poll (i32.const 1000) (i32.const 3000) (i32.const ${quante}) (i32.const 2996)))
+    (call $iov (i32.const 0) (i32.const 2996) (i32.const ${4 + 32 * quante}))
+    (drop (call $fd_write (i32.const 1) (i32.const 0) (i32.const 1) (i32.const 60)))
+    (call $exit (local.get 0))`;
+}
 
-test('poll_oneoff: input at hand answers descriptor 0, else the clock expires alone', async () => {
-    const modulo = Modulo(interroga, false);
-    assert.equal(await TravasioWasi.esegui(modulo, Canale([], true)), 21, 'pronto');
-    assert.equal(await TravasioWasi.esegui(modulo, Canale([], false)), 10, 'not pronto');
+// The events as [userdata, type, error], or the error of the call.
+function Eventi(stato, uscita) {
+    if (stato !== 0) {
+        return stato;
+    }
+    const byte = Buffer.concat(uscita);
+    const eventi = [];
+    for (let k = 0; k < byte.readUInt32LE(0); k++) {
+        const ev = 4 + 32 * k;
+        eventi.push([Number(byte.readBigUInt64LE(ev)), byte[ev + 10], byte.readUInt16LE(ev + 8)]);
+    }
+    return eventi;
+}
+
+test('poll_oneoff answers what holds at once, and what would have to wait fails with ENOTSUP', async () => {
+    const leggi = { tipo: LETTURA, fd: 0 };
+    const subito = { tipo: OROLOGIO, attesa: 0 };
+    const poi = { tipo: OROLOGIO, attesa: 1000000 };
+    const EBADF = 8;
+    const EINVAL = 28;
+    const ENOTSUP = 58;
+    const casi = [
+        { nome: 'input at hand, and a clock of 0', sub: [leggi, subito], pronto: true,
+          atteso: [[100, LETTURA, 0], [101, OROLOGIO, 0]] },
+        { nome: 'no input, and a clock of 0', sub: [leggi, subito], pronto: false, atteso: [[101, OROLOGIO, 0]] },
+        { nome: 'input at hand, no clock', sub: [leggi], pronto: true, atteso: [[100, LETTURA, 0]] },
+        { nome: 'no input, no clock: it would wait', sub: [leggi], pronto: false, atteso: ENOTSUP },
+        { nome: 'no input, a clock of 1 ms: it would wait', sub: [leggi, poi], pronto: false, atteso: ENOTSUP },
+        { nome: 'input at hand, a clock of 1 ms', sub: [poi, leggi], pronto: true, atteso: [[101, LETTURA, 0]] },
+        { nome: 'no input, output ready', sub: [leggi, { tipo: SCRITTURA, fd: 1 }], pronto: false,
+          atteso: [[101, SCRITTURA, 0]] },
+        { nome: 'descriptors of neither', sub: [{ tipo: LETTURA, fd: 3 }, { tipo: SCRITTURA, fd: 0 }], pronto: false,
+          atteso: [[100, LETTURA, EBADF], [101, SCRITTURA, EBADF]] },
+        { nome: 'nothing to wait for', sub: [], pronto: true, atteso: EINVAL },
+        { nome: 'an event of no kind', sub: [subito, { tipo: 7, fd: 0 }], pronto: true, atteso: EINVAL },
+    ];
+    for (const c of casi) {
+        const canale = Canale([], c.pronto);
+        const stato = await TravasioWasi.esegui(Modulo(Interroga(c.sub), false), canale);
+        assert.deepEqual(Eventi(stato, canale.uscita), c.atteso, c.nome);
+    }
 });
 
 test('proc_exit ends the run with its status; a _start that returns gives 0; each run is new', async () => {
