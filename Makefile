@@ -33,7 +33,7 @@ run:
 	@./$(BUILD)/travasio
 
 # make test: build, then run every test (CTest and GoogleTest)
-# Needs, on Debian: g++ cmake make libgtest-dev.
+# What it and make run need on Debian, README.md says.
 test: build
 	@if [ -f $(BUILD)/senza-googletest ]; then \
 	    echo "make test: GoogleTest is missing; install it (on Debian: apt-get install libgtest-dev), then run make test again" >&2; \
