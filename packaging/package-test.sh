@@ -9,10 +9,13 @@
 # its static program (no interpreter, no library, hardened, stripped) run
 # through the dialogue tests alone, in an empty root or under qemu given no
 # library folder; the zip's texts (CRLF, and the two manuals as plain text)
-# and the exe's version resource; every example of the texts, and their
-# other claims that a run can show (the results alone, arguments, a request
-# file with a byte order mark, in UTF-16, or with a Ctrl-Z, 141 as the
-# shell shows it); the WebAssembly module's imports and the
+# and the exe's version resource, its copyright's © included; every example
+# of the texts, and their other claims that a run can show (the results
+# alone, arguments, the install for oneself before and after the next login,
+# which page man -l shows, a request file with a byte order mark, in UTF-16,
+# or with a Ctrl-Z, 141 as the shell shows it and only while output was
+# left, 2 where SIGPIPE is ignored or the terminal is gone while SIGHUP is,
+# numbers as people write them); the WebAssembly module's imports and the
 # session under node; the page, a few sessions in both browsers. Installs
 # nothing.
 #
@@ -421,9 +424,14 @@ printf '1\n10\n0\n' | "$cartella/deb/usr/bin/travasio" > "$cartella/uscita-scrip
 grep -qF 'Scelta: Numero decimale da convertire:' "$cartella/uscita-script" &&
   [ "$(tail -c 8 "$cartella/uscita-script")" = 'Scelta: ' ] ||
   sbaglio "the script's output is not as the manual pages say"
-# The tarballs' README, in the unpacked x86_64 folder, with a home of its own.
+# The tarballs' README and LEGGIMI, in the unpacked x86_64 folder, with a home
+# of its own; each example stands in both and is run once.
 leggimi=packaging/README
 cartella_tar=$cartella/tar-x86_64/travasio-${versione}-x86_64-linux
+for comando in "printf '1\n10\n0\n' | ./travasio" "MANPATH=~/.local/share/man: man travasio" \
+  "    man travasio" "cp travasio /usr/local/bin/" "cp -r man /usr/local/share/"; do
+  esempio packaging/LEGGIMI "$comando"
+done
 esempio "$leggimi" "printf '1\n10\n0\n' | ./travasio"
 (cd "$cartella_tar" && printf '1\n10\n0\n' | ./travasio) > "$cartella/uscita-leggimi"
 cmp -s "$cartella/uscita-leggimi" "$cartella/sessione" || sbaglio "$leggimi: the script does not print the session"
@@ -470,6 +478,10 @@ for percorso in /usr/bin/travasio /usr/share/man/man1/travasio.1.gz /usr/share/m
   /usr/share/doc/travasio/; do
   esempio "$leggimi" "$percorso"
   [ -e "$cartella/deb$percorso" ] || sbaglio "$leggimi: the package has no $percorso"
+done
+for comando in /usr/bin/travasio /usr/share/man/man1/travasio.1.gz /usr/share/man/it/man1/travasio.1.gz \
+  /usr/share/doc/travasio/ "printf '1\n10\n0\n' | travasio" "    man travasio"; do
+  esempio "$cartella/deb/usr/share/doc/travasio/LEGGIMI" "$comando"
 done
 esempio "$leggimi" "printf '1\n10\n0\n' | travasio"
 PATH=$cartella/deb/usr/bin:$PATH bash -c "printf '1\n10\n0\n' | travasio" > "$cartella/uscita-pacchetto"
