@@ -61,15 +61,15 @@ done
 # Each target described once. The words of a text are its letters and digits,
 # lowercased; six of them running are a phrase.
 while IFS= read -r riga; do
-  echo "mappa: ${riga#*|}" >&2
+  echo "mappa: $riga" >&2
   sbagli=$((sbagli + 1))
-done < <(awk -v MAKEFILE="$makefile" -v LEGGIMI="$leggimi" -v MAPPA="$mappa" -v OBIETTIVI=" $(echo $obiettivi) " '
+done < <(awk -v MAKEFILE="$makefile" -v LEGGIMI="$leggimi" -v MAPPA="$mappa" -v OBIETTIVI=" $(tr '\n' ' ' <<< "$obiettivi")" '
   function parole(testo) {
     testo = tolower(testo)
     gsub(/[^a-z0-9]+/, " ", testo)
     return testo
   }
-  function dici(testo) { print "x|" testo }
+  function dici(testo) { print testo }
   FILENAME == MAKEFILE {
     if (match($0, /^# make [a-z0-9-]+: /)) {
       bersaglio = substr($0, 8, RLENGTH - 9)
