@@ -1,5 +1,8 @@
-# Drives CMake. `make` builds build/travasio, `make run` starts it, `make test`
-# runs every test. The other targets build into folders of their own.
+# Drives CMake. `make` builds build/travasio. Each target that a person runs
+# is said in one line, `# make TARGET: ...`, which README.md's map repeats
+# word for word (tests/mappa.sh holds them to it), and the lines after it
+# say what it does in detail and what it needs on Debian. The other targets
+# build into folders of their own.
 
 BUILD        := build
 CMAKE        ?= cmake
@@ -20,6 +23,7 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
+# make run: build, then start the converter
 # The build talks on a log so that the dialogue alone reaches standard output.
 run:
 	@mkdir -p $(BUILD)
@@ -28,28 +32,45 @@ run:
 	   || { cat $(BUILD)/run-build.log >&2; exit 1; }
 	@./$(BUILD)/travasio
 
+# make test: build, then run every test (CTest and GoogleTest)
+# What it and make run need on Debian, README.md says.
 test: build
 	@if [ -f $(BUILD)/senza-googletest ]; then \
 	    echo "make test: GoogleTest is missing; install it (on Debian: apt-get install libgtest-dev), then run make test again" >&2; \
 	    exit 1; fi
 	ctest --test-dir $(BUILD) --output-on-failure
 
-# A million piped requests, checked, then timed against cat of the same bytes
-# and against a copier that reads the requests and writes them as the program does.
+# make bench: a million piped requests, timed against `cat` and a copier
+# The requests are generated, piped through and the output checked, then
+# timed against `cat` of the same output and against a copier
+# (bench/Copia.cpp) that reads the same requests and writes the same output
+# in the program's 64 KiB writes with nothing but copies, into /dev/null and
+# into a pipe that a reader drains; then the start-up alone on empty input
+# against theirs (200 alternated rounds). It prints the three ratios to
+# cat, each with the copier's beside it, the instructions a request as
+# callgrind counts them on the same requests (a figure that the machine's
+# noise does not move), and the peak resident memory. Needs, on Debian:
+# make test's, and valgrind for the count.
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(BUILD)/bench/misura $(BUILD)/travasio $(BUILD)/bench/copia $(BUILD)/bench/carico $(BUILD)/bench/risposte \
 	    $(BUILD)/bench/uscita $(BUILD)/bench/scola
 
-# The same requests through the Windows build under wine, checked, then timed
-# against a binary copy of the same output bytes, also under wine.
+# make bench-windows: the same requests through the Windows build under wine
+# The output is checked (CRLF throughout), then timed against a binary copy
+# of the same output bytes by a small Windows copier (bench/Copia.cpp), both
+# under wine; it prints both medians and the ratio. Needs, on Debian:
+# make windows-test's.
 bench-windows: windows build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(call con_wine,$(BUILD)/bench/misura --wine build-windows/travasio.exe build-windows/bench/copia.exe \
 	    $(BUILD)/bench/carico $(BUILD)/bench/risposte build-windows/bench/uscita)
 
-# Every test, with the program and the tests built with clang and libc++, the
-# standard library of macOS and FreeBSD; GoogleTest is built with them.
+# make libcxx-test: every test, built with clang and libc++
+# The program, the tests and GoogleTest (from Debian's sources in
+# /usr/src/googletest) are built with clang and libc++, the standard library
+# of macOS and FreeBSD. Needs, on Debian: clang libc++-14-dev
+# libc++abi-14-dev, and make test's.
 GTEST_SOURCE ?= /usr/src/googletest/googletest
 
 libcxx-test:
@@ -59,7 +80,8 @@ libcxx-test:
 	$(CMAKE) --build build-libcxx -j $(JOBS)
 	ctest --test-dir build-libcxx --output-on-failure
 
-# Every test, with the program and the tests built under ASan and UBSan.
+# make sanitize: every test, under AddressSanitizer and UndefinedBehaviorSanitizer
+# The program and the tests are both built so. Needs, on Debian: make test's.
 sanitize:
 	$(CMAKE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DTRAVASIO_SANITIZE=address,undefined $(CMFLAGS)
@@ -68,7 +90,10 @@ sanitize:
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --test-dir build-sanitize --output-on-failure
 
-# The whole dialogue under libFuzzer for FUZZ_SECONDS; any finding fails.
+# make fuzz: the whole dialogue under libFuzzer, against a model of it
+# It runs for FUZZ_SECONDS (60 unless set); every output is checked against
+# the model, and any finding fails. Needs, on Debian: clang
+# libclang-rt-14-dev.
 fuzz:
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DTRAVASIO_FUZZ=ON -DTRAVASIO_TESTS=OFF $(CMFLAGS)
@@ -78,12 +103,17 @@ fuzz:
 	    -artifact_prefix=build-fuzz/ \
 	    -print_final_stats=1 build-fuzz/corpus fuzz/semi
 
+# make windows: the Windows build, `build-windows/travasio.exe`
+# Cross-compiled and statically linked, with the manual for Windows
+# (packaging/windows/) in UTF-8 with CRLF for the zip. Needs, on Debian:
+# g++-mingw-w64-x86-64-posix.
 windows:
 	$(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-windows -j $(JOBS)
 
-# The WebAssembly module, for WASI runtimes and the page: the program built
+# make web: the WebAssembly module and the page, in `build-wasm/`
+# The module, for WASI runtimes and the page: the program built
 # for wasm32-wasi, then made able to pause inside a read of standard input
 # (binaryen's asyncify; with no pause it runs as a plain module), without the
 # C library's debugging sections. The checker is built beside it.
@@ -92,6 +122,8 @@ WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_pr
 NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
 # (web/impagina.js), named with the version of project() in CMakeLists.txt.
+# Needs, on Debian: clang-14 lld-14 wasi-libc libc++-14-dev-wasm32
+# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen.
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PAGINA := build-wasm/travasio-$(VERSIONE_WEB).html
 
@@ -102,44 +134,77 @@ web:
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
 	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
 
-# The host's tests, the module's imports against ARCHITECTURE.md's list and
-# sessions in pieces through the module against the native program,
-# then the dialogue tests against the module under node through the host.
+# make wasm-test: the module and its host under node
+# The host's tests (web/wasi.js), the module's imports against
+# ARCHITECTURE.md's list and sessions in pieces through the module against
+# the native program, then the dialogue tests against the module under node
+# through the host. Needs, on Debian: nodejs wabt, and make web's.
 wasm-test: web build
 	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
 
-# The page in Chromium and Firefox ESR, opened from the disk and over http,
-# typed into as a user types, its sessions first checked against the native
-# program; the picture of it (docs/pagina.png) is refreshed in build-wasm/.
+# make web-test: the page in Chromium and Firefox ESR, typed into as a person types
+# Headless, opened from the disk and over http://127.0.0.1: typed into key
+# by key (and pasted into), its transcript read back after each step and
+# compared byte for byte with what a terminal shows, the sessions checked
+# first against build/travasio; the keyboard's focus, a screen 320 pixels
+# wide, light and dark, what a copy of the transcript gives; no request but
+# the page itself, no error on its console. The picture of it is refreshed
+# in build-wasm/pagina.png (committed as docs/pagina.png). Needs, on
+# Debian: chromium firefox-esr npm, npm ci in web/, and make web's.
 web-test: web build
 	@[ -d web/node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }
 	$(NODE) web/test/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
 
-# The same million requests through the module under node and the host,
-# against the native program: the same output bytes, then the times; then
-# the page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
-# and its memory.
+# make bench-web: the same requests through the module, then the page's answer time
+# The module runs under node and the host, its output checked against the
+# native program's byte for byte, then both timed into /dev/null (5
+# alternated pairs); it prints both medians and the ratio. Then the page in
+# Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
+# Enter to the answer laid out, and to the end of the frame that shows it;
+# more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM
+# nodes. Needs, on Debian: make wasm-test's and make web-test's.
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
 	$(NODE) web/test/pagina-tempi.js $(PAGINA)
 
-# The wasm build walked as the qemu ones are: the checker under node's own
-# WASI on a sample, and the shipped module through the project's host and
-# its pipes, one input in OGNI_QEMU.
+# make exhaustive-wasm: the WebAssembly build's share of the exhaustive walk
+# The wasm build walked as the qemu ones are: the checker, run by
+# web/comando.js, on a sample, and the shipped module through the project's
+# host and its pipes, one input in OGNI_QEMU.
 exhaustive-wasm: web build
 	exhaustive/esaustivo.sh wasm --campione -- $(NODE) web/comando.js build-wasm/exhaustive/esaustivo
 	@echo "make exhaustive-wasm: the module walked from seed $(SEME)"
 	$(call condotto,travasio.wasm,,--ogni $(OGNI_QEMU) --programma "$(NODE) web/esegui.js build-wasm/travasio.wasm")
 
-# Both conversions over their whole domains, natively and under wine, and a
-# sample of them on each cross build under qemu; see exhaustive/esaustivo.sh.
+# make exhaustive: both conversions over their whole domains, on every build
+# Every value from 0 to 1073741823 at the decimal prompt and every binary
+# word of 1 to 30 digits (2147483646 of them, leading zeros included) at the
+# binary prompt, through the program's own console and conversion code bound
+# to a channel in memory, each answer compared byte for byte with a plain
+# reference: natively and, with CRLF, under wine in full; under qemu, on
+# arm64 and s390x, a sample: every word of up to 20 digits and one input in
+# 64 of the rest, a different one in each run of 64 (about 1.6 % of the
+# domain); a few inputs just outside both domains on every build.
 # Then the shipped programs themselves, walked through their pipes
-# (exhaustive/Condotto.cpp): one input in OGNI natively and under wine, one in
-# OGNI_QEMU under qemu, a different one in each run of the walk, drawn from
-# SEME; `make exhaustive SEME=n` walks the same inputs again.
+# (exhaustive/Condotto.cpp), each request piped in through the menu and each
+# answer read back as it comes: build/travasio (the .deb's), travasio.exe
+# under wine and the static x86_64 program, one input in OGNI; the static
+# aarch64, armv7 and riscv64 programs under qemu, and the WebAssembly build
+# (make exhaustive-wasm), one in OGNI_QEMU; a different one in each run,
+# drawn from SEME, which the run prints: `make exhaustive SEME=n` walks the
+# same inputs again.
+# Each walk is cut in one piece a core (exhaustive/esaustivo.sh); it prints,
+# for each build and conversion, the inputs checked and the time, and where
+# any went wrong the lowest such input, with what was expected and what
+# came. A piece whose status and summary disagree fails the walk and is
+# named (under wine, a piece that gives no summary at all, as a start that
+# fails inside wine itself does, is run once more first), and so does a
+# shipped program that writes on standard error, ends with a status other
+# than 0, or neither reads nor writes for 30 s (it is then killed).
+# Needs, on Debian: make windows-test's and make cross-test's.
 OGNI      ?= 16
 OGNI_QEMU ?= 1024
 ifndef SEME
@@ -158,8 +223,12 @@ exhaustive: build windows cross-arm64 cross-s390x static exhaustive-wasm
 	$(call condotto,static-x86_64,,--ogni $(OGNI) --programma build-static-x86_64/travasio)
 	$(foreach m,aarch64 armv7 riscv64,$(call condotto,static-$(m),,--ogni $(OGNI_QEMU) --programma "$(SOLO_$(m)) build-static-$(m)/travasio") && ) true
 
-# Builds for Linux on other machines, big-endian s390x and 32-bit armhf among
-# them, with Debian's cross-compilers, as the native release is built.
+# make cross: the builds for arm64, s390x and armhf, and the static programs
+# Builds for Linux on other machines, build-arm64/travasio (aarch64),
+# build-s390x/travasio (big-endian s390x) and build-armhf/travasio (32-bit
+# ARM), with Debian's cross-compilers, as the native release is built, and
+# make static's programs. Needs, on Debian: g++-aarch64-linux-gnu
+# g++-s390x-linux-gnu g++-arm-linux-gnueabihf g++-riscv64-linux-gnu.
 TRIPLETTA_arm64 := aarch64-linux-gnu
 TRIPLETTA_s390x := s390x-linux-gnu
 TRIPLETTA_armhf := arm-linux-gnueabihf
@@ -174,8 +243,8 @@ cross-arm64 cross-s390x cross-armhf: cross-%:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-$* -j $(JOBS)
 
-# The static programs of the release tarballs, one a machine, in
-# build-static-<machine>: static-pie where the C library can start one,
+# make static: the static programs of the tarballs, one a machine
+# In build-static-<machine>: static-pie where the C library can start one,
 # plainly static on armv7 (Debian's armhf) and riscv64.
 MACCHINE := x86_64 aarch64 armv7 riscv64
 CATENA_aarch64 := -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
@@ -201,8 +270,10 @@ $(addprefix static-,$(MACCHINE)): static-%:
 # runs.
 dialogo_con = TRAVASIO="$(1)" ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.'
 
-# The dialogue tests against each cross build under qemu, and against the
-# static programs of the other machines alone.
+# make cross-test: the dialogue tests against the cross builds under qemu
+# Against each cross build, and against the aarch64, armv7 and riscv64
+# static programs under qemu given no library folder. Needs, on Debian:
+# qemu-user, and make cross's.
 cross-test: cross build
 	$(foreach m,arm64 s390x armhf,$(call dialogo_con,$(QEMU_$(m)) $(CURDIR)/build-$(m)/travasio) && ) \
 	$(foreach m,aarch64 armv7 riscv64,$(call dialogo_con,$(SOLO_$(m)) $(CURDIR)/build-static-$(m)/travasio) && ) true
@@ -225,21 +296,30 @@ define con_wine
 	    WINEPREFIX=$(WINE_PREFIX) wineserver -k; exit $$status
 endef
 
-# The dialogue tests, built for this machine, driving the Windows build under wine.
+# make windows-test: the dialogue tests against the Windows build under wine
+# The tests built for this machine, driving the Windows build. Needs, on
+# Debian: wine, and make windows's.
 windows-test: windows build
 	$(call con_wine,TRAVASIO_CRLF=1 TRAVASIO="wine $(CURDIR)/build-windows/travasio.exe" \
 	    ctest --test-dir $(BUILD) --output-on-failure -R '^Dialogo\.')
 
-# The release files, gathered in dist/: the .deb files for amd64, arm64 and
-# armhf, the .rpm files for x86_64 and aarch64 (packaging/rpm.sh), the
-# Windows zip, a tarball a machine with its static program, the WebAssembly
-# module for WASI runtimes, and SHA256SUMS over them all.
+# make package: every release file, in `dist/`
+# travasio_<version>_amd64.deb, _arm64.deb and _armhf.deb (CPack);
+# travasio-<version>-1.x86_64.rpm and -1.aarch64.rpm, built by
+# packaging/rpm.sh from the project's own rpm recipe,
+# packaging/travasio.rpm.in, with the Requires that rpm derives; the Windows
+# zip (CPack); travasio-<version>-wasm32-wasi.wasm, the module of make web,
+# and travasio-<version>.html, the page; for each machine of MACCHINE a
+# tarball with its static program of make static, packed by
+# packaging/raccogli.sh; and SHA256SUMS over them all. Needs, on Debian:
+# dpkg-dev strip-nondeterminism rpm, and the Windows, cross and web builds'
+# packages.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
 # gives and stamps in local time, is put in order; the tarballs are packed
-# in order with fixed owners and modes (packaging/raccogli.sh): two builds
-# of one commit give the same bytes.
+# in order with fixed owners and modes (packaging/raccogli.sh), so that
+# make reproduce finds the same bytes.
 EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
 
 package: build windows cross-arm64 cross-armhf static web
@@ -252,19 +332,33 @@ package: build windows cross-arm64 cross-armhf static web
 
 VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
 
-# The release files built twice, in two clones that differ in all but the
-# commit, and compared byte for byte.
+# make reproduce: the release files built twice and compared byte for byte
+# Every file in dist/, SHA256SUMS included, and the two programs, built in
+# two fresh clones of HEAD that differ in all but the commit (ARCHITECTURE.md
+# says in what); where diffoscope is installed, it shows a difference.
+# Needs, on Debian: faketime and make package's; disorderfs
+# diffoscope-minimal where FUSE allows it.
 reproduce:
 	packaging/reproduce.sh CMFLAGS="$(CMFLAGS)"
 
+# make package-test: what each release file holds, and every claim of the texts tried
+# What it checks, file by file, is said at the head of
+# packaging/package-test.sh; make package first. Needs, on Debian: lintian
+# man-db mandoc file unzip wine qemu-user devscripts python3 rpm rpmlint
+# cpio, and make web-test's browsers.
 package-test:
 	$(call con_wine,packaging/package-test.sh $(VERSION) $(MACCHINE))
 
 LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp exhaustive/*.h)
 
+# make lint: the map check of ARCHITECTURE.md and README.md, clang-format, clang-tidy and cppcheck
+# The map check (tests/mappa.sh) is that every path, make target and
+# identifier ARCHITECTURE.md names exists, that it names every file of src/
+# and every top-level folder, and that each target is described once: here.
 # cppcheck takes the functions of a channel, filled in where it is made, and
-# the functions taken by their address there, for unused.
+# the functions taken by their address there, for unused. Needs, on Debian:
+# clang-format clang-tidy cppcheck.
 lint: $(BUILD)/CMakeCache.txt
 	tests/mappa.sh
 	clang-format --dry-run --Werror $(FORMATTED)
@@ -275,8 +369,10 @@ lint: $(BUILD)/CMakeCache.txt
 	    --suppress=unusedStructMember:src/Canale.h --suppress=unusedPrivateFunction:exhaustive/Esaustivo.cpp \
 	    -I src -I tests $(LINTED) fuzz/*.cpp src/*.h
 
+# make format: the sources formatted as the lint check wants them
 format:
 	clang-format -i $(FORMATTED)
 
+# make clean: every build folder removed
 clean:
 	rm -rf $(BUILD) build-*

@@ -9,10 +9,13 @@
 # its static program (no interpreter, no library, hardened, stripped) run
 # through the dialogue tests alone, in an empty root or under qemu given no
 # library folder; the zip's texts (CRLF, and the two manuals as plain text)
-# and the exe's version resource; every example of the texts, and their
-# other claims that a run can show (the results alone, arguments, a request
-# file with a byte order mark, in UTF-16, or with a Ctrl-Z, 141 as the
-# shell shows it); the WebAssembly module's imports and the
+# and the exe's version resource, its copyright's © included; every example
+# of the texts, and their other claims that a run can show (the results
+# alone, arguments, the install for oneself before and after the next login,
+# which page man -l shows, a request file with a byte order mark, in UTF-16,
+# or with a Ctrl-Z, 141 as the shell shows it and only while output was
+# left, 2 where SIGPIPE is ignored or the terminal is gone while SIGHUP is,
+# numbers as people write them); the WebAssembly module's imports and the
 # session under node; the page, a few sessions in both browsers. Installs
 # nothing.
 #
@@ -212,6 +215,10 @@ MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | gre
   sbaglio "$rpm_x86_64: man travasio does not find the page installed"
 MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man -L it_IT.UTF-8 travasio 2> /dev/null | grep -q '^DESCRIZIONE' ||
   sbaglio "$rpm_x86_64: man -L it does not find the Italian page installed"
+# The installed package's texts show its changelog so (checked to stand
+# there with the texts' other examples).
+"${come_root[@]}" rpm --root "$radice_rpm" -q --changelog travasio | grep -q "^\* .* - ${versione}-1$" ||
+  sbaglio "$rpm_x86_64: rpm -q --changelog travasio does not show the changelog installed"
 "${come_root[@]}" rpm --root "$radice_rpm" -e travasio || sbaglio "$rpm_x86_64 does not uninstall"
 # Nothing but the database is left, wherever this rpm keeps it.
 banca=$(rpm --eval '%{_dbpath}')
@@ -327,7 +334,8 @@ for coppia in "README.txt:STARTING.IT A.SESSION NUMBERS STOPPING FROM.A.SCRIPT B
   fi
 done
 echo "== version resource of travasio.exe"
-packaging/versione-exe.py "$radice/travasio.exe" > "$cartella/versione-exe" || sbaglio "travasio.exe has no version resource"
+PYTHONIOENCODING=utf-8 packaging/versione-exe.py "$radice/travasio.exe" > "$cartella/versione-exe" ||
+  sbaglio "travasio.exe has no version resource"
 cat "$cartella/versione-exe"
 numeri=$(echo "$versione" | tr . ,),0
 for voce in "FILEVERSION=$numeri" "PRODUCTVERSION=$numeri" "FileVersion=$versione" "ProductVersion=$versione" \
@@ -335,8 +343,10 @@ for voce in "FILEVERSION=$numeri" "PRODUCTVERSION=$numeri" "FileVersion=$version
   grep -qxF "$voce" "$cartella/versione-exe" || sbaglio "travasio.exe: the version resource lacks $voce"
 done
 grep -qE '^FileDescription=.+' "$cartella/versione-exe" || sbaglio "travasio.exe: the version resource has no description"
-grep -qE '^LegalCopyright=.*gli autori di travasio.*MIT' "$cartella/versione-exe" ||
-  sbaglio "travasio.exe: the version resource has no MIT copyright"
+# The copyright with its ©, as Windows shows it: a resource compiled from the
+# UTF-8 file in another code page would give "Â©".
+grep -qxF 'LegalCopyright=Copyright © 2026 gli autori di travasio. Licenza MIT.' "$cartella/versione-exe" ||
+  sbaglio "travasio.exe: the version resource has not the MIT copyright with its ©"
 # The stack protector and the fortified functions are linked in: the program
 # needs nothing but what every Windows has.
 x86_64-w64-mingw32-objdump -p "$radice/travasio.exe" | sed -n 's/^\s*DLL Name: //p' > "$cartella/dll"
@@ -414,16 +424,33 @@ printf '1\n10\n0\n' | "$cartella/deb/usr/bin/travasio" > "$cartella/uscita-scrip
 grep -qF 'Scelta: Numero decimale da convertire:' "$cartella/uscita-script" &&
   [ "$(tail -c 8 "$cartella/uscita-script")" = 'Scelta: ' ] ||
   sbaglio "the script's output is not as the manual pages say"
-# The tarballs' README, in the unpacked x86_64 folder, with a home of its own.
+# The tarballs' README and LEGGIMI, in the unpacked x86_64 folder, with a home
+# of its own; each example stands in both and is run once.
 leggimi=packaging/README
 cartella_tar=$cartella/tar-x86_64/travasio-${versione}-x86_64-linux
+for comando in "printf '1\n10\n0\n' | ./travasio" "MANPATH=~/.local/share/man: man travasio" \
+  "    man travasio" "cp travasio /usr/local/bin/" "cp -r man /usr/local/share/"; do
+  esempio packaging/LEGGIMI "$comando"
+done
 esempio "$leggimi" "printf '1\n10\n0\n' | ./travasio"
 (cd "$cartella_tar" && printf '1\n10\n0\n' | ./travasio) > "$cartella/uscita-leggimi"
 cmp -s "$cartella/uscita-leggimi" "$cartella/sessione" || sbaglio "$leggimi: the script does not print the session"
 for comando in "mkdir -p ~/.local/bin ~/.local/share" "cp travasio ~/.local/bin/" "cp -r man ~/.local/share/"; do
   esempio "$leggimi" "$comando"
+  esempio packaging/LEGGIMI "$comando"
   (cd "$cartella_tar" && HOME=$cartella/casa bash -c "$comando") || sbaglio "$leggimi: $comando failed"
 done
+# Until the next login the new folder is not on PATH: the program starts by
+# its folder, as both texts show.
+for testo in "$leggimi" packaging/LEGGIMI; do
+  esempio "$testo" "    ~/.local/bin/travasio"
+done
+(cd / && printf '1\n10\n0\n' | HOME=$cartella/casa bash -c "~/.local/bin/travasio") > "$cartella/uscita-casa"
+cmp -s "$cartella/uscita-casa" "$cartella/sessione" || sbaglio "$leggimi: ~/.local/bin/travasio does not give the session"
+# Once ~/.local/bin is on PATH, man finds the pages beside it with no MANPATH.
+[ "$(cd / && env -u MANPATH PATH="$cartella/casa/.local/bin:$PATH" man -w travasio 2> /dev/null)" = \
+  "$cartella/casa/.local/share/man/man1/travasio.1" ] ||
+  sbaglio "$leggimi: man does not find the pages in ~/.local/share/man once ~/.local/bin is on PATH"
 [ -x "$cartella/casa/.local/bin/travasio" ] && [ -f "$cartella/casa/.local/share/man/it/man1/travasio.1" ] ||
   sbaglio "$leggimi: the install for oneself puts nothing in place"
 MANPATH=$cartella/casa/.local/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
@@ -431,9 +458,17 @@ MANPATH=$cartella/casa/.local/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null
 esempio "$leggimi" "MANPATH=~/.local/share/man: man travasio"
 (cd "$cartella_tar" && HOME=$cartella/casa LC_ALL=C.UTF-8 bash -c "MANPATH=~/.local/share/man: man travasio" 2> /dev/null |
   grep -q '^DESCRIPTION') || sbaglio "$leggimi: MANPATH=~/.local/share/man: man travasio fails"
-esempio "$leggimi" "man -l man/man1/travasio.1"
-(cd "$cartella_tar" && LC_ALL=C.UTF-8 man -l man/man1/travasio.1 2> /dev/null | grep -q '^DESCRIPTION') ||
-  sbaglio "$leggimi: man -l man/man1/travasio.1 fails"
+# man -l from the unpacked folder, each page as each text says.
+while IFS='|' read -r testo pagina titolo; do
+  esempio "$testo" "man -l $pagina"
+  (cd "$cartella_tar" && LC_ALL=C.UTF-8 man -l "$pagina" 2> /dev/null | grep -q "^$titolo") ||
+    sbaglio "$testo: man -l $pagina does not show the page with $titolo"
+done << 'PAGINE'
+packaging/README|man/man1/travasio.1|DESCRIPTION
+packaging/README|man/it/man1/travasio.1|DESCRIZIONE
+packaging/LEGGIMI|man/it/man1/travasio.1|DESCRIZIONE
+packaging/LEGGIMI|man/man1/travasio.1|DESCRIPTION
+PAGINE
 # The install for every user writes in /usr/local: it is not run here.
 esempio "$leggimi" "cp travasio /usr/local/bin/"
 # The installed package's README, read out of the .deb: the paths it names,
@@ -444,10 +479,17 @@ for percorso in /usr/bin/travasio /usr/share/man/man1/travasio.1.gz /usr/share/m
   esempio "$leggimi" "$percorso"
   [ -e "$cartella/deb$percorso" ] || sbaglio "$leggimi: the package has no $percorso"
 done
+for comando in /usr/bin/travasio /usr/share/man/man1/travasio.1.gz /usr/share/man/it/man1/travasio.1.gz \
+  /usr/share/doc/travasio/ "printf '1\n10\n0\n' | travasio" "    man travasio"; do
+  esempio "$cartella/deb/usr/share/doc/travasio/LEGGIMI" "$comando"
+done
 esempio "$leggimi" "printf '1\n10\n0\n' | travasio"
 PATH=$cartella/deb/usr/bin:$PATH bash -c "printf '1\n10\n0\n' | travasio" > "$cartella/uscita-pacchetto"
 cmp -s "$cartella/uscita-pacchetto" "$cartella/sessione" || sbaglio "$leggimi: the script does not print the session"
 esempio "$leggimi" "man travasio"
+for testo in packaging/README.pacchetto packaging/LEGGIMI.pacchetto; do
+  esempio "$testo" "    rpm -q --changelog travasio"
+done
 MANPATH=$cartella/deb/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$leggimi: man travasio does not find the page the package installs"
 # The texts' further claims, tried on the .deb's program. The results alone:
@@ -499,6 +541,30 @@ stati=$(bash -c '"$0" < "$1" | head -2 > /dev/null; echo "$? ${PIPESTATUS[0]}"' 
 stato=0
 bash -c 'set -o pipefail; "$0" < "$1" | head -2 > /dev/null' "$programma" "$cartella/richieste-molte" || stato=$?
 [ "$stato" = 141 ] || sbaglio "travasio < requests | head -2 under set -o pipefail gives $stato, not 141"
+# Only while travasio still had output to write: a short session from a file
+# is written whole before head reads it. Where SIGPIPE is ignored, the failed
+# write is told, with status 2.
+printf '1\n10\n0\n' > "$cartella/richieste-poche"
+stati=$(bash -c '"$0" < "$1" | head -1 > /dev/null; echo "${PIPESTATUS[0]}"' "$programma" "$cartella/richieste-poche")
+[ "$stati" = 0 ] || sbaglio "a short session piped into head -1 ends with $stati, not 0"
+stati=$(bash -c 'trap "" PIPE; "$0" < "$1" 2> "$2" | head -2 > /dev/null; echo "${PIPESTATUS[0]}"' \
+  "$programma" "$cartella/richieste-molte" "$cartella/errore-sigpipe")
+[ "$stati" = 2 ] && grep -q '^travasio: errore di scrittura' "$cartella/errore-sigpipe" ||
+  sbaglio "with SIGPIPE ignored, travasio < requests | head -2 ends with $stati and says $(cat "$cartella/errore-sigpipe")"
+# A terminal gone while its hangup is ignored: the read fails, status 2.
+stati=$(python3 - "$programma" << 'PTY'
+import os, pty, select, sys
+pid, fd = pty.fork()
+if pid == 0:
+    os.execvp("bash", ["bash", "-c", "trap '' HUP; exec \"$0\" 2>&1", sys.argv[1]])
+letti = b""
+while b"Scelta: " not in letti and select.select([fd], [], [], 10)[0]:
+    letti += os.read(fd, 4096)
+os.close(fd)
+print(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
+PTY
+)
+[ "$stati" = 2 ] || sbaglio "a terminal gone while SIGHUP is ignored ends travasio with $stati, not 2"
 # The texts' words on numbers as people write them, the sign and a refused
 # binary number: the input, then the results, the wrong choices and the
 # binary errors it gets, and the status.
@@ -518,7 +584,13 @@ done << 'CASI'
 2\n0000000000000000000000000000001\n1\n0\n|1 0 1 0
 4294967297\n0\n|0 1 0 0
 1\n|0 0 0 1
+1\n2000000000 abc 5\n7\n0\n|1 0 0 0
+2\n2222222222222222222222222222222\n0\n0\n|1 0 1 0
 CASI
+# The longer word's message wins: 31 times 2 is told it is too long.
+printf '2\n2222222222222222222222222222222\n0\n0\n' | "$programma" > "$cartella/uscita-caso"
+grep -qF "piu' lunghi di 30 bit" "$cartella/uscita-caso" ||
+  sbaglio "a word of 31 characters, none of them 0 or 1, does not get the message of 30 bits"
 # The Windows texts, under wine's cmd. Two of their examples cannot run
 # here: wine's cmd hands a parenthesised group of echos piped in to the
 # console, not to the program, and wine has no PowerShell; they are only
@@ -566,23 +638,24 @@ grep -F 'Il numero' "$cartella/uscita-risultati-cmd" > "$cartella/risultati.txt"
 (cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe --help < richieste.txt") > "$cartella/uscita-help-exe"
 cmp -s "$cartella/uscita-help-exe" "$cartella/sessione-crlf" || sbaglio "travasio.exe --help does not start the dialogue"
 # Notepad's "UTF-8 con BOM": the mark is skipped, and the session is whole.
-esempio "$radice/LEGGIMI.txt" '"UTF-8 con BOM"'
+esempio "$radice/LEGGIMI.txt" '«UTF-8 con BOM»'
 esempio "$radice/README.txt" '"UTF-8 with BOM"'
 printf '\xef\xbb\xbf1\r\n10\r\n0\r\n' > "$radice/richieste-bom.txt"
 (cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe < richieste-bom.txt") > "$cartella/uscita-bom-exe"
 cmp -s "$cartella/uscita-bom-exe" "$cartella/sessione-crlf" ||
   sbaglio "travasio.exe < richieste.txt saved with a BOM does not give the session in cmd"
 # The UTF-16 of PowerShell 5.1's > and Out-File, with its byte order mark:
-# every line gets "Scelta errata.", nothing is converted, the status is 0.
+# every line gets "Scelta errata.", and the NUL after the last line end once
+# more; nothing is converted, the status is 0.
 # Here and below cmd ends with the program's status: echo shows it.
 python3 -c 'import sys; sys.stdout.buffer.write(b"\xff\xfe" + "1\r\n10\r\n0\r\n".encode("utf-16-le"))' \
   > "$radice/richieste-utf16.txt"
 printf '@echo off\r\ntravasio.exe < richieste-utf16.txt\r\necho %%ERRORLEVEL%%\r\n' > "$radice/utf16.bat"
 (cd "$radice" && WINEDEBUG=-all wine cmd /c utf16.bat) > "$cartella/uscita-utf16-cmd" || true
 tr -d '\r' < "$cartella/uscita-utf16-cmd" > "$cartella/uscita-utf16"
-if grep -q 'Il numero' "$cartella/uscita-utf16" || [ "$(grep -c 'Scelta errata\.' "$cartella/uscita-utf16")" -lt 3 ] ||
+if grep -q 'Il numero' "$cartella/uscita-utf16" || [ "$(grep -c 'Scelta errata\.' "$cartella/uscita-utf16")" != 4 ] ||
   [ "$(tail -n 1 "$cartella/uscita-utf16")" != 0 ]; then
-  sbaglio "a UTF-16 richieste.txt does not get Scelta errata. at every line, nothing converted, status 0"
+  sbaglio "a UTF-16 richieste.txt of 3 lines does not get Scelta errata. 4 times, nothing converted, status 0"
 fi
 # A Ctrl-Z in a file ends the input there: here inside a conversion.
 printf '1\r\n\x1a10\r\n0\r\n' > "$radice/richieste-ctrlz.txt"

@@ -5,10 +5,20 @@
 # CMake setting) is still in the code, and it names every file of src/ and
 # every top-level folder. Each failure says which name is stale.
 #
-#   mappa.sh [ARCHITECTURE.md]
+# And that each make target a person runs is described once. The Makefile
+# says it in one line, `# make TARGET: what it is`, with its detail in the
+# comment lines below; README.md's map repeats that line word for word
+# (`- \`make TARGET\`: what it is`, or `make TARGET  # what it is` in a
+# block) and names the target nowhere else; and neither README.md nor
+# ARCHITECTURE.md says again, six words running, what the Makefile says of
+# a target. Each failure names the target and where it is said twice.
+#
+#   mappa.sh [ARCHITECTURE.md [README.md [Makefile]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mappa=${1:-ARCHITECTURE.md}
+leggimi=${2:-README.md}
+makefile=${3:-Makefile}
 sbagli=0
 sbaglio() {
   echo "mappa: $mappa: $*" >&2
@@ -18,7 +28,7 @@ sbaglio() {
 nomi=$(grep -o '`[^`]*`' "$mappa" | tr -d '`' | sort -u)
 
 # The targets: every name left of the colon of a rule, not of a `NAME :=`.
-obiettivi=$(sed -n '/^[A-Za-z0-9_ -]*:\($\|[^=]\)/s/:.*//p' Makefile | tr ' ' '\n' | sort -u)
+obiettivi=$(sed -n '/^[A-Za-z0-9_ -]*:\($\|[^=]\)/s/:.*//p' "$makefile" | tr ' ' '\n' | sort -u)
 
 # Where an identifier must still be found, as a whole word.
 codice=(src tests exhaustive fuzz bench cmake CMakeLists.txt Makefile packaging .ci web)
@@ -47,5 +57,98 @@ done <<< "$nomi"
 for file in src/* $(find . -mindepth 1 -maxdepth 1 -type d ! -name '.git' ! -name 'build*' ! -name 'dist' -printf '%f/\n'); do
   grep -qx -- "$file" <<< "$nomi" || sbaglio "does not name $file"
 done
+
+# Each target described once. The words of a text are its letters and digits,
+# lowercased; six of them running are a phrase.
+while IFS= read -r riga; do
+  echo "mappa: $riga" >&2
+  sbagli=$((sbagli + 1))
+done < <(awk -v MAKEFILE="$makefile" -v LEGGIMI="$leggimi" -v MAPPA="$mappa" -v OBIETTIVI=" $(tr '\n' ' ' <<< "$obiettivi")" '
+  function parole(testo) {
+    testo = tolower(testo)
+    gsub(/[^a-z0-9]+/, " ", testo)
+    return testo
+  }
+  function dici(testo) { print testo }
+  FILENAME == MAKEFILE {
+    if (match($0, /^# make [a-z0-9-]+: /)) {
+      bersaglio = substr($0, 8, RLENGTH - 9)
+      if (bersaglio in sommario) dici("the Makefile sums up make " bersaglio " twice (lines " dove[bersaglio] " and " FNR ")")
+      sommario[bersaglio] = substr($0, RLENGTH + 1)
+      dove[bersaglio] = FNR
+      detto[bersaglio] = sommario[bersaglio]
+      dentro = 1
+      next
+    }
+    if (dentro && /^#/) { detto[bersaglio] = detto[bersaglio] " " substr($0, 2); next }
+    if (dentro && /^[^#\t =][^=]*:([^=]|$)/) dentro = 0
+    next
+  }
+  FILENAME == LEGGIMI {
+    mappata = 0
+    if (match($0, /^- `make [a-z0-9-]+`: /)) {
+      nome = substr($0, 9, RLENGTH - 11)
+      frase = substr($0, RLENGTH + 1)
+      mappata = 1
+    } else if (match($0, /^    make [a-z0-9-]+ +# /)) {
+      nome = $2
+      frase = substr($0, RLENGTH + 1)
+      mappata = 1
+    }
+    if (mappata) {
+      if (nome in mappa) dici(LEGGIMI " maps make " nome " twice (lines " mappa[nome] " and " FNR ")")
+      mappa[nome] = FNR
+      frasemappa[nome] = frase
+    }
+    resto = $0
+    while (match(resto, /`make [a-z0-9-]+`/)) {
+      nome = substr(resto, RSTART + 6, RLENGTH - 7)
+      resto = substr(resto, RSTART + RLENGTH)
+      if (!mappata) altrove[nome] = altrove[nome] " " FNR
+    }
+    if (!mappata && match($0, /^    make [a-z0-9-]+/)) altrove[$2] = altrove[$2] " " FNR
+    if (mappata) next
+  }
+  FILENAME == LEGGIMI || FILENAME == MAPPA {
+    n = split(parole($0), ws, " ")
+    for (i = 1; i <= n; i++) {
+      k = ++quante[FILENAME]
+      parola[FILENAME, k] = ws[i]
+      riga[FILENAME, k] = FNR
+    }
+  }
+  END {
+    for (b in sommario)
+      if (index(OBIETTIVI, " " b " ") == 0) dici("the Makefile sums up make " b " (line " dove[b] "), which is no target of it")
+    for (b in sommario) {
+      if (!(b in mappa)) dici(LEGGIMI " has no line for make " b " in its map")
+      else if (frasemappa[b] != sommario[b])
+        dici(LEGGIMI " line " mappa[b] " sums up make " b " otherwise than the Makefile does (line " dove[b] ")")
+    }
+    for (b in mappa)
+      if (!(b in sommario)) dici(LEGGIMI " line " mappa[b] " maps make " b ", which the Makefile does not sum up in a line # make " b ": ...")
+    for (b in altrove)
+      dici(LEGGIMI " names make " b " again, outside its line in the map (line" altrove[b] "): its detail belongs in the Makefile")
+    for (b in detto) {
+      n = split(parole(detto[b]), ws, " ")
+      for (i = 1; i + 5 <= n; i++) {
+        frase = ws[i]
+        for (j = 1; j < 6; j++) frase = frase " " ws[i + j]
+        di[b, frase] = 1
+      }
+    }
+    for (f = 1; f <= 2; f++) {
+      testo = f == 1 ? LEGGIMI : MAPPA
+      for (k = 1; k + 5 <= quante[testo]; k++) {
+        frase = parola[testo, k]
+        for (j = 1; j < 6; j++) frase = frase " " parola[testo, k + j]
+        for (b in detto)
+          if ((b, frase) in di && !((b, testo) in visto)) {
+            visto[b, testo] = 1
+            dici(testo " line " riga[testo, k] " says again what the Makefile says of make " b ": \"" frase "\"")
+          }
+      }
+    }
+  }' "$makefile" "$leggimi" "$mappa" | sort)
 
 exit $((sbagli > 0))
