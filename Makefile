@@ -101,9 +101,10 @@ web:
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
 	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
 
-# The host's tests, the module's imports against ARCHITECTURE.md's list and
-# sessions in pieces through the module against the native program,
-# then the dialogue tests against the module under node through the host.
+# The host's tests, the module's imports against ARCHITECTURE.md's list,
+# sessions in pieces through the module and failing descriptors under node
+# against the native program, then the dialogue tests against the module
+# under node through the host.
 wasm-test: web build
 	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)

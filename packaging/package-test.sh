@@ -393,7 +393,7 @@ TRAVASIO_MODULO=dist/$modulo node --no-warnings --test web/test/host-importazion
   { cat "$cartella/importazioni" >&2; sbaglio "dist/$modulo imports more than ARCHITECTURE.md lists"; }
 esempio README.md "wasmtime $modulo"
 esempio README.md "wasmer run $modulo"
-nodo="node --no-warnings -e \"const w = new (require('node:wasi').WASI)({ version: 'preview1' }); process.exitCode = w.start(new WebAssembly.Instance(new WebAssembly.Module(require('node:fs').readFileSync('$modulo')), w.getImportObject()))\""
+nodo="node --no-warnings -e \"const fs = require('node:fs'), w = new (require('node:wasi').WASI)({ version: 'preview1' }); process.on('exit', () => [0, 1, 2].forEach((d) => { try { fs.closeSync(d); } catch {} })); process.exitCode = w.start(new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync('$modulo')), w.getImportObject()))\""
 esempio README.md "$nodo"
 (cd dist && printf '1\n10\n0\n' | eval "$nodo") > "$cartella/uscita-wasi" || sbaglio "$modulo under node's WASI failed"
 cmp -s "$cartella/uscita-wasi" "$cartella/sessione" || sbaglio "$modulo under node's WASI does not print the README's session"
