@@ -90,9 +90,12 @@ WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_pr
     --strip-debug --strip-producers
 NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
-# (web/impagina.js), named with the version of project() in CMakeLists.txt.
+# (web/impagina.js), named with the version of project() in CMakeLists.txt,
+# and the web folder for a site, the same page that installs and starts
+# offline, with its manifest, service worker and icon (web/incartella.js).
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PAGINA := build-wasm/travasio-$(VERSIONE_WEB).html
+CARTELLA_WEB := build-wasm/travasio-$(VERSIONE_WEB)-web
 
 web:
 	$(CMAKE) -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
@@ -100,6 +103,7 @@ web:
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
 	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
+	$(NODE) web/incartella.js $(PAGINA) $(CARTELLA_WEB)
 
 # The host's tests, the module's imports against ARCHITECTURE.md's list,
 # sessions in pieces through the module and failing descriptors under node
@@ -112,10 +116,13 @@ wasm-test: web build
 # The page in Chromium and Firefox ESR, opened from the disk and over http,
 # typed into as a user types, its sessions first checked against the native
 # program; the picture of it (docs/pagina.png) is refreshed in build-wasm/.
+# Then the web folder over http in Chromium: installable, and started again
+# with the server stopped.
 web-test: web build
 	@[ -d web/node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }
 	$(NODE) web/test/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+	$(NODE) web/test/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 
 # The same million requests through the module under node and the host,
 # against the native program: the same output bytes, then the times; then
