@@ -240,13 +240,15 @@ windows-test: windows build
 # The release files, gathered in dist/: the .deb files for amd64, arm64 and
 # armhf, the .rpm files for x86_64 and aarch64 (packaging/rpm.sh), the
 # Windows zip, a tarball a machine with its static program, the WebAssembly
-# module for WASI runtimes, and SHA256SUMS over them all.
+# module for WASI runtimes, the page, the web folder's zip, and SHA256SUMS
+# over them all.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
 # gives and stamps in local time, is put in order; the tarballs are packed
-# in order with fixed owners and modes (packaging/raccogli.sh): two builds
-# of one commit give the same bytes.
+# in order with fixed owners and modes, and the web folder's zip with fixed
+# modes (packaging/raccogli.sh, packaging/comprimi.py): two builds of one
+# commit give the same bytes.
 EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
 
 package: build windows cross-arm64 cross-armhf static web
