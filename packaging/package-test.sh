@@ -480,7 +480,7 @@ else:
 if 'addEventListener("fetch"' not in servizio:
     sbagli.append("sw.js has no fetch handler")
 pagina = open(c("index.html"), encoding="utf-8").read()
-if '<link rel="manifest" href="manifest.webmanifest">' not in pagina:
+if 'manifesto.href = "manifest.webmanifest";' not in pagina:
     sbagli.append("index.html does not link the manifest")
 if 'navigator.serviceWorker.register("sw.js")' not in pagina:
     sbagli.append("index.html does not register sw.js")

@@ -1,12 +1,12 @@
 // Builds the web folder for a site out of the page that web/impagina.js
-// made: the same page as index.html, with links to its manifest and icon and
-// the registration of its service worker, under its own content security
-// policy widened to these files of its own and nothing else; beside it the
-// manifest, the service worker (web/servizio.js, with the list of the files
-// and a cache named after their contents) and the icon (web/icona.js) as SVG
-// and as PNG of 192 and 512 px. Served over http and visited once, the page
-// starts again with no network, and a browser offers to install it. The
-// same inputs give the same bytes.
+// made: the same page as index.html, with a link to its icon and a script
+// that, when a site serves it, links its manifest and registers its service
+// worker, under its content security policy widened to these files of its
+// own and nothing else; beside it the manifest, the service worker
+// (web/servizio.js, with the list of the files and a cache named after their
+// contents) and the icon (web/icona.js) as SVG and as PNG of 192 and 512 px.
+// Served over http and visited once, the page starts again with no network,
+// and a browser offers to install it. The same inputs give the same bytes.
 //
 //   node web/incartella.js PAGE.html FOLDER
 "use strict";
@@ -51,10 +51,15 @@ const manifesto = {
   ],
 };
 
-// Where the page can, it registers the worker; opened from the disk it runs
-// as the single page does, without.
+// Served by a site, the page links its manifest and registers its worker;
+// opened from the disk it runs as the single page does, and asks for
+// nothing beside it.
 const REGISTRA = `
-if ("serviceWorker" in navigator) {
+if (/^https?:$/.test(location.protocol) && "serviceWorker" in navigator) {
+  const manifesto = document.createElement("link");
+  manifesto.rel = "manifest";
+  manifesto.href = "manifest.webmanifest";
+  document.head.appendChild(manifesto);
   navigator.serviceWorker.register("sw.js").catch(function () {});
 }
 `;
@@ -65,7 +70,6 @@ pagina = metti(
   '<link rel="icon" href="data:,">',
   '<link rel="icon" href="icona.svg" type="image/svg+xml">\n' +
     '<link rel="apple-touch-icon" href="icona-192.png">\n' +
-    '<link rel="manifest" href="manifest.webmanifest">\n' +
     `<meta name="theme-color" content="${icona.FONDO}">`,
 );
 pagina = metti(pagina, "</body>", `<script>${REGISTRA}</script>\n</body>`);

@@ -4,7 +4,8 @@
 // what an installable app needs, and ask for the folder's files alone; then,
 // with the server stopped, the page reloaded and the folder's own address
 // opened anew must start, and a conversion typed there must show what a
-// terminal shows for the native program.
+// terminal shows for the native program; so must the page opened from the
+// disk, where it can have no worker.
 //
 //   node web/test/cartella.js FOLDER --programma PROGRAM
 "use strict";
@@ -13,6 +14,7 @@ const fs = require("node:fs");
 const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
+const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 const { OpzioniChromium } = require("./pagina-chromium.js");
 
@@ -137,7 +139,8 @@ async function principale() {
     });
     scheda.on("pageerror", (e) => voci.push(`${nome}: ${e}`));
     scheda.on("request", (r) => {
-      if (!r.url().startsWith(servente.url) && !r.url().startsWith("data:")) {
+      const suo = r.url().startsWith(servente.url) || r.url().startsWith(pathToFileURL(path.resolve(cartella)).href + "/");
+      if (!suo && !r.url().startsWith("data:")) {
         guasti.push(`${nome}: the page asked for ${r.url()}`);
       }
     });
@@ -192,6 +195,11 @@ async function principale() {
     if (servente.richieste.length > 0) {
       guasti.push(`offline: the stopped server was asked for ${servente.richieste.join(", ")}`);
     }
+    // Opened from the disk, the folder's page runs as the single page does.
+    const disco = await istanza.newPage();
+    osserva(disco, "the page from the disk");
+    await disco.goto(pathToFileURL(path.resolve(cartella, "index.html")).href);
+    await converte(disco, "from the disk").catch((e) => guasti.push(e.message));
   } finally {
     servente.figlio.kill();
     await istanza.close();
