@@ -116,8 +116,8 @@ wasm-test: web build
 # The page in Chromium and Firefox ESR, opened from the disk and over http,
 # typed into as a user types, its sessions first checked against the native
 # program; the picture of it (docs/pagina.png) is refreshed in build-wasm/.
-# Then the web folder over http in Chromium: installable, and started again
-# with the server stopped.
+# Then the web folder over http in Chromium and Firefox ESR: installable,
+# and started again with the server stopped.
 web-test: web build
 	@[ -d web/node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }

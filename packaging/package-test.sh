@@ -15,7 +15,7 @@
 # shell shows it); the WebAssembly module's imports and the
 # session under node; the page, a few sessions in both browsers; the web
 # folder's zip, its members, its manifest, and the folder started again
-# offline in Chromium. Installs nothing.
+# offline in both browsers. Installs nothing.
 #
 #   package-test.sh VERSION MACHINE...
 set -euo pipefail
@@ -409,7 +409,7 @@ node --no-warnings web/test/pagina.js "dist/travasio-${versione}.html" --breve >
 # files that are there, as the worker's list does; the page links the
 # manifest and registers the worker under a policy that allows its own
 # files alone, and the single page does neither. Then the folder over http
-# in Chromium, started again with the server stopped.
+# in Chromium and Firefox ESR, started again with the server stopped.
 zip_web=dist/travasio-${versione}-web.zip
 web=travasio-${versione}-web
 echo "== $zip_web"
@@ -500,7 +500,7 @@ if grep -qE 'rel="manifest"|serviceWorker' "dist/travasio-${versione}.html"; the
   sbaglio "dist/travasio-${versione}.html links a manifest or a service worker: the single page is for the disk"
 fi
 node --no-warnings web/test/cartella.js "$cartella/web/$web" --programma build/travasio > "$cartella/cartella" 2>&1 ||
-  { cat "$cartella/cartella" >&2; sbaglio "$zip_web: the folder does not start offline in Chromium, or is not installable"; }
+  { cat "$cartella/cartella" >&2; sbaglio "$zip_web: the folder does not start offline in both browsers, or is not installable"; }
 # The manual pages: the session, and the script, whose prompts run on.
 for pagina in man/travasio.1 man/it/travasio.1; do
   blocco "$pagina" > "$cartella/blocco"

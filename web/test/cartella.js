@@ -1,11 +1,11 @@
-// The web folder in Chromium, served over http as a school site serves it
-// (python3's http.server, its log read back for every request): visited
-// once, the page must take its service worker, pass Chromium's own check of
-// what an installable app needs, and ask for the folder's files alone; then,
-// with the server stopped, the page reloaded and the folder's own address
-// opened anew must start, and a conversion typed there must show what a
-// terminal shows for the native program; so must the page opened from the
-// disk, where it can have no worker.
+// The web folder in Chromium and Firefox ESR, served over http as a school
+// site serves it (python3's http.server, its log read back for every
+// request): visited once, the page must take its service worker, pass
+// Chromium's own check of what an installable app needs, and ask for the
+// folder's files alone; then, with the server stopped, the page reloaded and
+// the folder's own address opened anew must start, and a conversion typed
+// there must show what a terminal shows for the native program; so must the
+// page opened from the disk, where it can have no worker.
 //
 //   node web/test/cartella.js FOLDER --programma PROGRAM
 "use strict";
@@ -126,11 +126,26 @@ async function installabile(scheda, dove) {
   await cdp.detach();
 }
 
-async function principale() {
+const BROWSER = [
+  {
+    nome: "Chromium",
+    opzioni: () => OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "cartella-chromium-"))),
+    installabile,
+  },
+  {
+    nome: "Firefox ESR",
+    opzioni: () => ({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }),
+    // Firefox offers no install on the desktop, and no way to ask for one.
+    installabile: null,
+  },
+];
+
+async function prova(b) {
   const servente = await Servente();
-  const opzioni = OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "cartella-chromium-")));
+  const opzioni = b.opzioni();
   const istanza = await puppeteer.launch(opzioni);
   const voci = [];
+  const disco = pathToFileURL(path.resolve(cartella)).href + "/";
   const osserva = (scheda, nome) => {
     scheda.on("console", (m) => {
       if (m.type() === "error" || m.type() === "warn") {
@@ -139,22 +154,24 @@ async function principale() {
     });
     scheda.on("pageerror", (e) => voci.push(`${nome}: ${e}`));
     scheda.on("request", (r) => {
-      const suo = r.url().startsWith(servente.url) || r.url().startsWith(pathToFileURL(path.resolve(cartella)).href + "/");
+      const suo = r.url().startsWith(servente.url) || r.url().startsWith(disco);
       if (!suo && !r.url().startsWith("data:")) {
-        guasti.push(`${nome}: the page asked for ${r.url()}`);
+        guasti.push(`${b.nome}, ${nome}: the page asked for ${r.url()}`);
       }
     });
   };
   try {
     const scheda = await istanza.newPage();
     osserva(scheda, "the page");
-    const dove = "over http, the first visit";
+    const dove = `${b.nome}, over http, the first visit`;
     await scheda.goto(servente.url + "index.html");
     await attendiFine(scheda, "Scelta: ", dove);
     await scheda
       .waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
       .catch(() => guasti.push(`${dove}: the service worker does not take the page over`));
-    await installabile(scheda, dove);
+    if (b.installabile) {
+      await b.installabile(scheda, dove);
+    }
     const chiesti = servente.richieste.map((r) => r.split(" ")[0].slice(1));
     for (const f of file) {
       if (!chiesti.includes(f)) {
@@ -171,7 +188,7 @@ async function principale() {
     servente.figlio.kill();
     await servente.finito;
     if (await raggiungibile(servente.url)) {
-      throw new Error("the server answers after it was stopped");
+      throw new Error(`${b.nome}: the server answers after it was stopped`);
     }
     servente.richieste.length = 0;
     for (const [nome, apri] of [
@@ -187,32 +204,41 @@ async function principale() {
       }],
     ]) {
       try {
-        await converte(await apri(), `offline, ${nome}`);
+        await converte(await apri(), `${b.nome}, offline, ${nome}`);
       } catch (e) {
-        guasti.push(`offline, ${nome}: ${e.message}`);
+        guasti.push(`${b.nome}, offline, ${nome}: ${e.message.split("\n")[0]}`);
       }
     }
     if (servente.richieste.length > 0) {
-      guasti.push(`offline: the stopped server was asked for ${servente.richieste.join(", ")}`);
+      guasti.push(`${b.nome}, offline: the stopped server was asked for ${servente.richieste.join(", ")}`);
     }
     // Opened from the disk, the folder's page runs as the single page does.
-    const disco = await istanza.newPage();
-    osserva(disco, "the page from the disk");
-    await disco.goto(pathToFileURL(path.resolve(cartella, "index.html")).href);
-    await converte(disco, "from the disk").catch((e) => guasti.push(e.message));
+    const dalDisco = await istanza.newPage();
+    osserva(dalDisco, "the page from the disk");
+    await dalDisco.goto(disco + "index.html");
+    await converte(dalDisco, `${b.nome}, from the disk`).catch((e) => guasti.push(e.message));
   } finally {
     servente.figlio.kill();
     await istanza.close();
-    fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
   }
   for (const v of new Set(voci)) {
-    guasti.push(`the console says: ${v}`);
+    guasti.push(`${b.nome}: the console says: ${v}`);
+  }
+}
+
+async function principale() {
+  for (const b of BROWSER) {
+    const prima = guasti.length;
+    await prova(b).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
+    if (guasti.length === prima) {
+      console.log(`cartella.js: ${b.nome}: started offline after one visit` + (b.installabile ? ", and installable" : ""));
+    }
   }
   for (const g of guasti) {
     console.error(`cartella.js: ${g}`);
-  }
-  if (guasti.length === 0) {
-    console.log(`cartella.js: ${cartella} started offline after one visit, and is installable, in Chromium`);
   }
   process.exit(guasti.length > 0 ? 1 : 0);
 }
