@@ -4,8 +4,10 @@
 #include <cstddef>
 
 #ifdef __wasi__
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #endif
 
 #ifdef _WIN32
@@ -297,10 +299,10 @@ extern "C" char* strerror(int numero)
         {EXDEV, "Invalid cross-device link"},
         {ENOTCAPABLE, "Capabilities insufficient"},
     };
-    for (const Motivo& m : motivi) {
-        if (m.numero == numero) {
-            return const_cast<char*>(m.testo);
-        }
+    const Motivo* const trovato = std::find_if(std::begin(motivi), std::end(motivi),
+                                               [numero](const Motivo& m) { return m.numero == numero; });
+    if (trovato != std::end(motivi)) {
+        return const_cast<char*>(trovato->testo);
     }
     static char ignoto[32];
     (void)std::snprintf(ignoto, sizeof ignoto, "Unknown error %d", numero);
