@@ -70,6 +70,7 @@ def attendi(fine):
 pronto = attendi(b'Scelta: ')
 os.write(padrone, b'1\n')
 pronto = pronto and attendi(b'convertire: ')
+time.sleep(0.2)
 os.close(padrone)
 detto = figlio.stderr.read().decode('latin1') if figlio.stderr else ''
 print(json.dumps({'pronto': pronto, 'stato': figlio.wait(), 'errori': detto}))
@@ -86,13 +87,12 @@ test('a terminal that goes away under a read ends the module as it ends the nati
     const lettura = 'travasio: errore di lettura: Input/output error\n';
     assert.deepEqual(Terminale(p.nativo, 'tubo'), { pronto: true, stato: 2, errori: lettura });
     assert.deepEqual(Terminale(p.esegui, 'tubo'), { pronto: true, stato: 2, errori: lettura }, 'through esegui.js');
-    // node's own WASI reads a terminal gone as the end of the input; the
-    // line end written after it fails.
-    assert.deepEqual(
-        Terminale(p.readme, 'tubo'),
-        { pronto: true, stato: 2, errori: 'travasio: errore di scrittura: Input/output error\n' },
-        "through the README's node line",
-    );
+    // node's own WASI does not wait inside its read, and may find the
+    // terminal gone as the end of the input; then the line end written after
+    // it fails.
+    const readme = Terminale(p.readme, 'tubo');
+    assert.match(readme.errori, /^travasio: errore di (lettura|scrittura): Input\/output error\n$/, "through the README's node line");
+    assert.deepEqual([readme.pronto, readme.stato], [true, 2], "through the README's node line");
     // With standard error on the terminal too, nothing can be told; node must
     // still end with the program's status, not abort on the terminal.
     for (const [nome, programma] of Object.entries(p)) {
