@@ -40,7 +40,8 @@ const CHIUSO = { wasiErrno: ERRNO.EBADF };
 
 // Whether node stands /dev/null in for a descriptor that its caller closed:
 // it opens it for reading and writing, where a shell's < or > opens it one
-// way. Only Linux says how a descriptor was opened.
+// way (one opened both ways, <>/dev/null, is taken as closed too). Only
+// Linux says how a descriptor was opened.
 function Chiuso(fd) {
     try {
         if (fs.fstatSync(fd).rdev !== fs.statSync('/dev/null').rdev) {

@@ -72,7 +72,11 @@ pagina = metti(
     '<link rel="apple-touch-icon" href="icona-192.png">\n' +
     `<meta name="theme-color" content="${icona.FONDO}">`,
 );
-pagina = metti(pagina, "</body>", `<script>${REGISTRA}</script>\n</body>`);
+const fine = pagina.lastIndexOf("</body>");
+if (fine < 0) {
+  sbaglio(`${sorgente} has no </body>`);
+}
+pagina = pagina.slice(0, fine) + `<script>${REGISTRA}</script>\n` + pagina.slice(fine);
 
 // The policy as web/impagina.js wrote it, each directive kept: the scripts'
 // hashes are those of the folder's page, and its manifest, its icons and its
