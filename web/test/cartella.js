@@ -54,11 +54,14 @@ function Servente() {
   const servente = { figlio, richieste: [], finito: new Promise((fatto) => figlio.on("exit", fatto)) };
   let registro = "";
   figlio.stderr.on("data", (d) => {
-    registro += d;
-    for (const m of registro.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)) {
-      servente.richieste.push(`${m[1]} ${m[2]}`);
+    const righe = (registro + d).split("\n");
+    registro = righe.pop();
+    for (const riga of righe) {
+      const m = riga.match(/"GET (\S+) HTTP\/[\d.]+" (\d+)/);
+      if (m) {
+        servente.richieste.push(`${m[1]} ${m[2]}`);
+      }
     }
-    registro = registro.slice(registro.lastIndexOf("\n") + 1);
   });
   return new Promise((pronto, no) => {
     let detto = "";
