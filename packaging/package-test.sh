@@ -406,9 +406,10 @@ node --no-warnings web/test/pagina.js "dist/travasio-${versione}.html" --breve >
 # The web folder's zip: one folder with the page, its manifest, service
 # worker and icons, in order, with fixed modes and the changelog's time; the
 # manifest parses, holds what a browser needs to install the page and names
-# files that are there, as the worker's list does; the page links the
-# manifest and registers the worker under a policy that allows its own
-# files alone, and the single page does neither. Then the folder over http
+# files that are there, as the worker's list does; the page is the single
+# page but for a script that links the manifest and registers the worker,
+# under a policy that allows its own files alone, and the single page does
+# neither. Then the folder over http
 # in Chromium and Firefox ESR, started again with the server stopped.
 zip_web=dist/travasio-${versione}-web.zip
 web=travasio-${versione}-web
@@ -427,10 +428,11 @@ $web/sw.js"
   sbaglio "$zip_web: its members' modes are not 644 and, for the folder, 755"
 mkdir -p "$cartella/web"
 unzip -q "$zip_web" -d "$cartella/web"
-python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" << 'PY' ||
+python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" \
+  "dist/travasio-${versione}.html" << 'PY' ||
 import json, os, re, struct, sys, time, zipfile
 
-archivio, cartella, epoca = sys.argv[1], sys.argv[2], int(sys.argv[3])
+archivio, cartella, epoca, singola = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 sbagli = []
 # A zip keeps even seconds.
 ora = time.gmtime(epoca)[:5] + (time.gmtime(epoca)[5] // 2 * 2,)
@@ -491,6 +493,14 @@ if not politica.startswith("default-src 'none';") or re.search(r"https?:|\*|'uns
 for direttiva in ("manifest-src 'self'", "worker-src 'self'"):
     if direttiva not in politica.split("; "):
         sbagli.append(f"index.html's policy does not say {direttiva}")
+# The same page as the single one, but for its policy, its links and the
+# script that registers the worker.
+def nuda(testo):
+    testo = re.sub(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">', "", testo)
+    testo = re.sub(r'<link rel="icon"[^>]*>\n(<link rel="apple-touch-icon"[^>]*>\n<meta name="theme-color"[^>]*>\n)?', "", testo)
+    return re.sub(r'<script>[^<]*serviceWorker[^<]*</script>\n(?=</body>)', "", testo)
+if nuda(pagina) != nuda(open(singola, encoding="utf-8").read()):
+    sbagli.append(f"index.html is not the page {os.path.basename(singola)} but for what makes it installable")
 for s in sbagli:
     print(f"package-test: {archivio}: {s}", file=sys.stderr)
 sys.exit(1 if sbagli else 0)
