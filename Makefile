@@ -121,11 +121,14 @@ WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_pr
     --strip-debug --strip-producers
 NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
-# (web/impagina.js), named with the version of project() in CMakeLists.txt.
+# (web/impagina.js), named with the version of project() in CMakeLists.txt,
+# and the web folder for a site, the same page that installs and starts
+# offline, with its manifest, service worker and icon (web/incartella.js).
 # Needs, on Debian: clang-14 lld-14 wasi-libc libc++-14-dev-wasm32
 # libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen.
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PAGINA := build-wasm/travasio-$(VERSIONE_WEB).html
+CARTELLA_WEB := build-wasm/travasio-$(VERSIONE_WEB)-web
 
 web:
 	$(CMAKE) -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
@@ -133,12 +136,14 @@ web:
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
 	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
+	$(NODE) web/incartella.js $(PAGINA) $(CARTELLA_WEB)
 
 # make wasm-test: the module and its host under node
 # The host's tests (web/wasi.js), the module's imports against
-# ARCHITECTURE.md's list and sessions in pieces through the module against
-# the native program, then the dialogue tests against the module under node
-# through the host. Needs, on Debian: nodejs wabt, and make web's.
+# ARCHITECTURE.md's list, sessions in pieces through the module and failing
+# descriptors under node against the native program, then the dialogue
+# tests against the module under node through the host. Needs, on Debian:
+# nodejs wabt, and make web's.
 wasm-test: web build
 	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
@@ -150,12 +155,15 @@ wasm-test: web build
 # first against build/travasio; the keyboard's focus, a screen 320 pixels
 # wide, light and dark, what a copy of the transcript gives; no request but
 # the page itself, no error on its console. The picture of it is refreshed
-# in build-wasm/pagina.png (committed as docs/pagina.png). Needs, on
-# Debian: chromium firefox-esr npm, npm ci in web/, and make web's.
+# in build-wasm/pagina.png (committed as docs/pagina.png). Then the web
+# folder over http in both browsers: installable, and started again with
+# the server stopped. Needs, on Debian: chromium firefox-esr npm, npm ci in
+# web/, and make web's.
 web-test: web build
 	@[ -d web/node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }
 	$(NODE) web/test/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+	$(NODE) web/test/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 
 # make bench-web: the same requests through the module, then the page's answer time
 # The module runs under node and the host, its output checked against the
@@ -309,7 +317,8 @@ windows-test: windows build
 # packaging/rpm.sh from the project's own rpm recipe,
 # packaging/travasio.rpm.in, with the Requires that rpm derives; the Windows
 # zip (CPack); travasio-<version>-wasm32-wasi.wasm, the module of make web,
-# and travasio-<version>.html, the page; for each machine of MACCHINE a
+# travasio-<version>.html, the page, and travasio-<version>-web.zip, the
+# web folder (packaging/comprimi.py); for each machine of MACCHINE a
 # tarball with its static program of make static, packed by
 # packaging/raccogli.sh; and SHA256SUMS over them all. Needs, on Debian:
 # dpkg-dev strip-nondeterminism rpm, and the Windows, cross and web builds'
@@ -318,8 +327,9 @@ windows-test: windows build
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
 # gives and stamps in local time, is put in order; the tarballs are packed
-# in order with fixed owners and modes (packaging/raccogli.sh), so that
-# make reproduce finds the same bytes.
+# in order with fixed owners and modes, and the web folder's zip with fixed
+# modes (packaging/raccogli.sh, packaging/comprimi.py), so that make
+# reproduce finds the same bytes.
 EPOCA = $$(dpkg-parsechangelog -l changelog -STimestamp)
 
 package: build windows cross-arm64 cross-armhf static web

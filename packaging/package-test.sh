@@ -16,8 +16,9 @@
 # or with a Ctrl-Z, 141 as the shell shows it and only while output was
 # left, 2 where SIGPIPE is ignored or the terminal is gone while SIGHUP is,
 # numbers as people write them); the WebAssembly module's imports and the
-# session under node; the page, a few sessions in both browsers. Installs
-# nothing.
+# session under node; the page, a few sessions in both browsers; the web
+# folder's zip, its members, its manifest, and the folder started again
+# offline in both browsers. Installs nothing.
 #
 #   package-test.sh VERSION MACHINE...
 set -euo pipefail
@@ -42,7 +43,7 @@ attesi=("$deb" "$deb_arm64" "$deb_armhf" "dist/travasio-${versione}-1.x86_64.rpm
 for macchina in "${macchine[@]}"; do
   attesi+=("dist/travasio-${versione}-${macchina}-linux.tar.gz")
 done
-attesi+=("dist/travasio-${versione}-wasm32-wasi.wasm" "dist/travasio-${versione}.html")
+attesi+=("dist/travasio-${versione}-wasm32-wasi.wasm" "dist/travasio-${versione}.html" "dist/travasio-${versione}-web.zip")
 for file in "${attesi[@]}"; do
   [ -f "$file" ] || { echo "package-test: $file is missing; run make package" >&2; exit 1; }
 done
@@ -403,7 +404,7 @@ TRAVASIO_MODULO=dist/$modulo node --no-warnings --test web/test/host-importazion
   { cat "$cartella/importazioni" >&2; sbaglio "dist/$modulo imports more than ARCHITECTURE.md lists"; }
 esempio README.md "wasmtime $modulo"
 esempio README.md "wasmer run $modulo"
-nodo="node --no-warnings -e \"const w = new (require('node:wasi').WASI)({ version: 'preview1' }); process.exitCode = w.start(new WebAssembly.Instance(new WebAssembly.Module(require('node:fs').readFileSync('$modulo')), w.getImportObject()))\""
+nodo="node --no-warnings -e \"const fs = require('node:fs'), w = new (require('node:wasi').WASI)({ version: 'preview1' }); process.on('exit', () => [0, 1, 2].forEach((d) => { try { fs.closeSync(d); } catch {} })); process.exitCode = w.start(new WebAssembly.Instance(new WebAssembly.Module(fs.readFileSync('$modulo')), w.getImportObject()))\""
 esempio README.md "$nodo"
 (cd dist && printf '1\n10\n0\n' | eval "$nodo") > "$cartella/uscita-wasi" || sbaglio "$modulo under node's WASI failed"
 cmp -s "$cartella/uscita-wasi" "$cartella/sessione" || sbaglio "$modulo under node's WASI does not print the README's session"
@@ -412,6 +413,114 @@ cmp -s "$cartella/uscita-host" "$cartella/sessione" || sbaglio "$modulo through 
 # The page as shipped, a few sessions in both browsers.
 node --no-warnings web/test/pagina.js "dist/travasio-${versione}.html" --breve > "$cartella/pagina" 2>&1 ||
   { cat "$cartella/pagina" >&2; sbaglio "dist/travasio-${versione}.html does not show what a terminal shows"; }
+# The web folder's zip: one folder with the page, its manifest, service
+# worker and icons, in order, with fixed modes and the changelog's time; the
+# manifest parses, holds what a browser needs to install the page and names
+# files that are there, as the worker's list does; the page is the single
+# page but for a script that links the manifest and registers the worker,
+# under a policy that allows its own files alone, and the single page does
+# neither. Then the folder over http
+# in Chromium and Firefox ESR, started again with the server stopped.
+zip_web=dist/travasio-${versione}-web.zip
+web=travasio-${versione}-web
+echo "== $zip_web"
+unzip -Z "$zip_web"
+membri_web="$web/
+$web/icona-192.png
+$web/icona-512.png
+$web/icona.svg
+$web/index.html
+$web/manifest.webmanifest
+$web/sw.js"
+[ "$(unzip -Z1 "$zip_web")" = "$membri_web" ] ||
+  sbaglio "$zip_web holds other members, or in another order: $(unzip -Z1 "$zip_web" | tr '\n' ' ')"
+[ "$(unzip -Z "$zip_web" | awk '/^[d-]/ { print $1 }' | sort -u | tr '\n' ' ')" = "-rw-r--r-- drwxr-xr-x " ] ||
+  sbaglio "$zip_web: its members' modes are not 644 and, for the folder, 755"
+mkdir -p "$cartella/web"
+unzip -q "$zip_web" -d "$cartella/web"
+python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" \
+  "dist/travasio-${versione}.html" << 'PY' ||
+import json, os, re, struct, sys, time, zipfile
+
+archivio, cartella, epoca, singola = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+sbagli = []
+# A zip keeps even seconds.
+ora = time.gmtime(epoca)[:5] + (time.gmtime(epoca)[5] // 2 * 2,)
+for membro in zipfile.ZipFile(archivio).infolist():
+    if membro.date_time != ora:
+        sbagli.append(f"{membro.filename} is stamped {membro.date_time}, not the changelog's time")
+c = lambda nome: os.path.join(cartella, nome)
+try:
+    m = json.load(open(c("manifest.webmanifest"), encoding="utf-8"))
+except ValueError as e:
+    sys.exit(f"manifest.webmanifest does not parse: {e}")
+for campo in ("name", "short_name", "start_url", "display", "icons"):
+    if not m.get(campo):
+        sbagli.append(f"the manifest has no {campo}")
+if m.get("display") not in ("standalone", "fullscreen", "minimal-ui"):
+    sbagli.append(f"the manifest's display {m.get('display')!r} does not install as an app")
+if not os.path.isfile(c(m.get("start_url", "").split("?")[0])):
+    sbagli.append(f"the manifest's start_url {m.get('start_url')!r} is no file of the folder")
+png = set()
+for icona in m.get("icons", []):
+    if not os.path.isfile(c(icona["src"])):
+        sbagli.append(f"the manifest names the icon {icona['src']}, which is not there")
+        continue
+    with open(c(icona["src"]), "rb") as f:
+        testa = f.read(24)
+    if icona.get("type") == "image/png":
+        if testa[:8] != b"\x89PNG\r\n\x1a\n":
+            sbagli.append(f"{icona['src']} is not a PNG")
+            continue
+        lato = "%dx%d" % struct.unpack(">II", testa[16:24])
+        if lato != icona.get("sizes"):
+            sbagli.append(f"{icona['src']} is {lato}, the manifest says {icona.get('sizes')}")
+        png.add(lato)
+for lato in ("192x192", "512x512"):
+    if lato not in png:
+        sbagli.append(f"the manifest has no PNG icon of {lato}")
+servizio = open(c("sw.js"), encoding="utf-8").read()
+lista = re.search(r"^const FILE = (\[.*\]);$", servizio, re.M)
+if not lista:
+    sbagli.append("sw.js lists no files")
+else:
+    for nome in json.loads(lista.group(1)):
+        if not os.path.isfile(c(nome)):
+            sbagli.append(f"sw.js keeps {nome}, which is not there")
+    if sorted(json.loads(lista.group(1)) + ["sw.js"]) != sorted(os.listdir(cartella)):
+        sbagli.append("sw.js does not keep every file of the folder")
+if 'addEventListener("fetch"' not in servizio:
+    sbagli.append("sw.js has no fetch handler")
+pagina = open(c("index.html"), encoding="utf-8").read()
+if 'manifesto.href = "manifest.webmanifest";' not in pagina:
+    sbagli.append("index.html does not link the manifest")
+if 'navigator.serviceWorker.register("sw.js")' not in pagina:
+    sbagli.append("index.html does not register sw.js")
+politica = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', pagina)
+politica = politica.group(1) if politica else ""
+if not politica.startswith("default-src 'none';") or re.search(r"https?:|\*|'unsafe-inline'", politica):
+    sbagli.append(f"index.html's content security policy is {politica!r}")
+for direttiva in ("manifest-src 'self'", "worker-src 'self'"):
+    if direttiva not in politica.split("; "):
+        sbagli.append(f"index.html's policy does not say {direttiva}")
+# The same page as the single one, but for its policy, its links and the
+# script that registers the worker.
+def nuda(testo):
+    testo = re.sub(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">', "", testo)
+    testo = re.sub(r'<link rel="icon"[^>]*>\n(<link rel="apple-touch-icon"[^>]*>\n<meta name="theme-color"[^>]*>\n)?', "", testo)
+    return re.sub(r'<script>[^<]*serviceWorker[^<]*</script>\n(?=</body>)', "", testo)
+if nuda(pagina) != nuda(open(singola, encoding="utf-8").read()):
+    sbagli.append(f"index.html is not the page {os.path.basename(singola)} but for what makes it installable")
+for s in sbagli:
+    print(f"package-test: {archivio}: {s}", file=sys.stderr)
+sys.exit(1 if sbagli else 0)
+PY
+  sbaglio "$zip_web: its folder is not what a site serves for an offline start and an install"
+if grep -qE 'rel="manifest"|serviceWorker' "dist/travasio-${versione}.html"; then
+  sbaglio "dist/travasio-${versione}.html links a manifest or a service worker: the single page is for the disk"
+fi
+node --no-warnings web/test/cartella.js "$cartella/web/$web" --programma build/travasio > "$cartella/cartella" 2>&1 ||
+  { cat "$cartella/cartella" >&2; sbaglio "$zip_web: the folder does not start offline in both browsers, or is not installable"; }
 # The manual pages: the session, and the script, whose prompts run on.
 for pagina in man/travasio.1 man/it/travasio.1; do
   blocco "$pagina" > "$cartella/blocco"

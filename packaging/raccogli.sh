@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Gathers the release files in dist/: the .deb files and the Windows zip that
 # CPack made, the .rpm files that rpm.sh made, a tarball for each machine
-# with its static program, and SHA256SUMS over all of them, in the form that
+# with its static program, the WebAssembly module, the page and the web
+# folder, and SHA256SUMS over all of them, in the form that
 # `sha256sum -c` reads. Run by make package, with SOURCE_DATE_EPOCH set.
 #
 #   raccogli.sh VERSION MACHINE...
@@ -26,6 +27,8 @@ cp "build/travasio_${versione}_amd64.deb" "build-arm64/travasio_${versione}_arm6
 cp build-wasm/travasio.wasm "dist/travasio-${versione}-wasm32-wasi.wasm"
 # The page, one file that needs nothing beside it, as make web left it.
 cp "build-wasm/travasio-${versione}.html" dist/
+# The web folder for a site, zipped in order with fixed modes and times.
+python3 packaging/comprimi.py "build-wasm/travasio-${versione}-web" "dist/travasio-${versione}-web.zip"
 
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT

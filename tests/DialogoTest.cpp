@@ -34,8 +34,8 @@ bool FineRigaDoppia()
     return crlf != nullptr && std::string(crlf) == "1";
 }
 
-// TRAVASIO_NODE=1: the WebAssembly build under node, which opens /dev/null on
-// a closed standard descriptor and ignores SIGPIPE whatever its caller did.
+// TRAVASIO_NODE=1: the WebAssembly build under node, which ignores SIGPIPE
+// whatever its caller did.
 bool SottoNode()
 {
     const char* node = std::getenv("TRAVASIO_NODE");
@@ -634,11 +634,10 @@ TEST(Dialogo, UnreadableInputIsAnError)
         {"write-only", "0> " + dir + "solo-scrittura", "Bad file descriptor"},
     };
     // Under an emulator only a closed input means the same; its reasons are
-    // the emulated system's own. Under node, which opens /dev/null on a
-    // closed descriptor, only the others do.
+    // the emulated system's own. Under node all do, in the same words.
     const bool nativo = std::getenv("TRAVASIO") == nullptr;
     for (const Caso& c : casi) {
-        if (SottoNode() ? c.come == "closed" : !nativo && c.come != "closed") {
+        if (!nativo && !SottoNode() && c.come != "closed") {
             continue;
         }
         const std::string comando = limitato + Programma() + " " + c.reindirizza + " > " + dir +
@@ -647,7 +646,7 @@ TEST(Dialogo, UnreadableInputIsAnError)
         const std::string errori = Leggi(dir + "err-guasto");
         EXPECT_EQ(stato, 2) << c.come << ": " << errori;
         EXPECT_EQ(Differenza(Leggi(dir + "out-guasto"), Atteso(inizio + "\n")), "") << c.come;
-        if (nativo) {
+        if (nativo || SottoNode()) {
             EXPECT_EQ(errori, "travasio: errore di lettura: " + c.motivo + "\n") << c.come;
         } else {
             EXPECT_EQ(errori.rfind("travasio: errore di lettura: ", 0), 0U) << c.come << ": " << errori;

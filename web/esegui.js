@@ -5,14 +5,18 @@
 //
 // Its exit status is the program's. A failed read or write goes back to the
 // program as the WASI error it is, and the program tells it on standard error
-// and ends with 2, as it does natively; a reader that went away ends it at
-// once with 141, as SIGPIPE ends the native program (node ignores SIGPIPE).
-// Unlike the native program, it cannot tell a closed standard descriptor:
-// node opens /dev/null on one before anything runs, so a closed input reads
-// as empty and a closed output takes everything.
+// and ends with 2, as it does natively; a reader that went away (EPIPE: node
+// ignores SIGPIPE) ends it quietly with 141, as SIGPIPE ends the native
+// program, also where the caller ignores SIGPIPE, which node cannot see.
+// A standard descriptor closed by the caller is one that node has opened on
+// /dev/null, for reading and writing, before anything ran: such a one is
+// taken as closed, so that its reads and writes fail as natively. A terminal
+// that went away is closed before node ends, which would otherwise restore
+// its settings, fail, and abort.
 'use strict';
 
 const fs = require('node:fs');
+const tty = require('node:tty');
 const TravasioWasi = require('./wasi.js');
 
 // node's names of the system's errors, as WASI numbers them.
@@ -32,11 +36,48 @@ function Guasto(errore) {
     return { wasiErrno: ERRNO[errore.code] || ERRNO.EIO };
 }
 
+const CHIUSO = { wasiErrno: ERRNO.EBADF };
+
+// Whether node stands /dev/null in for a descriptor that its caller closed:
+// it opens it for reading and writing, where a shell's < or > opens it one
+// way (one opened both ways, <>/dev/null, is taken as closed too). Only
+// Linux says how a descriptor was opened.
+function Chiuso(fd) {
+    try {
+        if (fs.fstatSync(fd).rdev !== fs.statSync('/dev/null').rdev) {
+            return false;
+        }
+        const modo = fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1').match(/^flags:\s*([0-7]+)/m);
+        return modo !== null && (parseInt(modo[1], 8) & 3) === fs.constants.O_RDWR;
+    } catch {
+        return false;
+    }
+}
+
+// The terminals among the standard descriptors, at the start; any that is a
+// terminal no more at the end was hung up under the program.
+const terminali = [0, 1, 2].filter((fd) => tty.isatty(fd));
+process.on('exit', () => {
+    for (const fd of terminali) {
+        if (!tty.isatty(fd)) {
+            try {
+                fs.closeSync(fd);
+            } catch {
+                // Closed already.
+            }
+        }
+    }
+});
+
 function Canale() {
     let riserva = new Uint8Array(1 << 16);
     let file = null;
+    const chiuso = [Chiuso(0), Chiuso(1)];
 
     function leggi(quanti) {
+        if (chiuso[0]) {
+            throw CHIUSO;
+        }
         if (riserva.length < quanti) {
             riserva = new Uint8Array(quanti);
         }
@@ -54,6 +95,9 @@ function Canale() {
     }
 
     function Scrivi(fd, bytes) {
+        if (chiuso[fd]) {
+            throw CHIUSO;
+        }
         let fatti = 0;
         while (fatti < bytes.length) {
             try {
@@ -63,17 +107,18 @@ function Canale() {
                     Atomics.wait(sonno, 0, 0, PAUSA_MS);
                     continue;
                 }
-                if (fd === 1 && errore.code === 'EPIPE') {
-                    process.exit(141);
-                }
                 throw Guasto(errore);
             }
         }
     }
 
-    // A file is always at hand; of a pipe or a terminal node cannot say,
-    // so the program sends its output out before each of their reads.
+    // A file is always at hand, and a closed input fails at once; of a pipe
+    // or a terminal node cannot say, so the program sends its output out
+    // before each of their reads.
     function pronto() {
+        if (chiuso[0]) {
+            return true;
+        }
         if (file === null) {
             try {
                 file = fs.fstatSync(0).isFile();
