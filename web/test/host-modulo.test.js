@@ -139,7 +139,7 @@ test('a read that finds no input ready waits for it where the host can say, and 
     const atteso = spawnSync(nativo, [], { input: ingresso });
     const casi = [
         { caso: 'poi-pronto', stato: atteso.status, errori: '', uscita: atteso.stdout.toString('latin1') },
-        { caso: 'mai-pronto', stato: 2, errori: 'travasio: errore di lettura: Not supported\n' },
+        { caso: 'mai-pronto', stato: 2, errori: 'travasio: errore di lettura: Operation not supported\n' },
         { caso: 'nessun-evento', stato: 2, errori: 'travasio: errore di lettura: Resource temporarily unavailable\n' },
     ];
     for (const c of casi) {
