@@ -34,6 +34,7 @@ if (!pagina || !fs.existsSync(pagina)) {
   process.exit(2);
 }
 
+const MOTIVI = { 0: "tutto regolare", 1: "l'input si è chiuso prima del numero da convertire" };
 const BREVI = ["the README's session", "lines pasted at once", "Ctrl-D in a conversion", "the end and the start again"];
 const sessioni = breve ? SESSIONI.filter((s) => BREVI.includes(s.nome)) : SESSIONI;
 const guasti = [];
@@ -91,21 +92,33 @@ function avviene(scheda, condizione) {
   );
 }
 
+// What the transcript shows of the run going on: all after the line that
+// marks its start, if an earlier run is above it. Evaluated in the page, so
+// written out whole where it is used.
 async function attendi(scheda, atteso, dove) {
   try {
     await scheda.waitForFunction(
       (a) => {
+        let testo = "";
+        let e = document.getElementById("trascrizione").lastElementChild;
+        for (; e !== null && e.className !== "ripresa"; e = e.previousElementSibling) {
+          testo = e.textContent + testo;
+        }
         const stato = document.body.dataset.stato;
-        return document.getElementById("trascrizione").textContent === a && (stato === "attesa" || stato === "finito");
+        return testo === a && (stato === "attesa" || stato === "finito");
       },
       { timeout: 10000 },
       atteso,
     );
   } catch {
-    const [visto, stato] = await scheda.evaluate(() => [
-      document.getElementById("trascrizione").textContent,
-      document.body.dataset.stato,
-    ]);
+    const [visto, stato] = await scheda.evaluate(() => {
+      let testo = "";
+      let e = document.getElementById("trascrizione").lastElementChild;
+      for (; e !== null && e.className !== "ripresa"; e = e.previousElementSibling) {
+        testo = e.textContent + testo;
+      }
+      return [testo, document.body.dataset.stato];
+    });
     throw new Error(`${dove}: the page is ${stato}, and what it shows is not what a terminal shows; ${differenza(atteso, visto)}`);
   }
 }
@@ -195,8 +208,8 @@ async function sessione(scheda, url, s, dove, foto) {
   if (copiato !== mostrato && copiato + "\n" !== mostrato) {
     throw new Error(`${dove}: what is copied is not what is shown; ${differenza(mostrato, copiato)}`);
   }
-  const detto = await scheda.$eval("#stato", (e) => e.textContent);
-  const voluto = `Il programma è terminato con stato di uscita ${s.uscita}.`;
+  const detto = await scheda.$eval("#stato strong", (e) => e.textContent);
+  const voluto = `Il programma è terminato con stato di uscita ${s.uscita}: ${MOTIVI[s.uscita]}.`;
   if (detto !== voluto) {
     throw new Error(`${dove}: at the end the page says ${JSON.stringify(detto)}, not ${JSON.stringify(voluto)}`);
   }
