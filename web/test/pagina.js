@@ -19,6 +19,7 @@ const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium } = require("./pagina-chromium.js");
+const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, fileRichieste } = require("./pagina-scuola.js");
 
 const argomenti = process.argv.slice(2);
 const opzione = (nome) => {
@@ -38,6 +39,7 @@ const MOTIVI = { 0: "tutto regolare", 1: "l'input si è chiuso prima del numero 
 const BREVI = ["the README's session", "lines pasted at once", "Ctrl-D in a conversion", "the end and the start again"];
 const sessioni = breve ? SESSIONI.filter((s) => BREVI.includes(s.nome)) : SESSIONI;
 const guasti = [];
+const tempi = [];
 
 // Where two texts part, with a little of each from there.
 function differenza(atteso, visto) {
@@ -369,27 +371,70 @@ async function colori(scheda, url, dove) {
   }
 }
 
+// How each browser is started, and what it is started with for the checks
+// of a page that cannot run; a folder of its own takes what the page saves.
 const BROWSER = [
   {
     nome: "Chromium",
     opzioni: () => OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-"))),
     colori: true,
+    stampa: true,
+    senzaWasm: { args: ["--js-flags=--jitless"] },
+    senzaScript: { scriptSpento: true },
   },
   {
     nome: "Firefox ESR",
     opzioni: () => ({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }),
     colori: false,
+    stampa: false,
+    senzaWasm: { prefs: { "javascript.options.wasm": false } },
+    senzaScript: { prefs: { "javascript.enabled": false } },
   },
 ];
 
-async function browser(b, servente) {
-  const inizio = Date.now();
+async function lancia(b, extra = {}) {
   const opzioni = b.opzioni();
+  if (extra.args) {
+    opzioni.args = [...opzioni.args, ...extra.args];
+  }
+  if (extra.prefs) {
+    opzioni.extraPrefsFirefox = { ...(opzioni.extraPrefsFirefox || {}), ...extra.prefs };
+  }
   const istanza = await puppeteer.launch(opzioni);
+  const chiudi = istanza.close.bind(istanza);
+  istanza.close = async () => {
+    await chiudi();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  };
+  return istanza;
+}
+
+async function browser(b, servente, politiche) {
+  const inizio = Date.now();
+  const cartella = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-file-"));
+  const istanza = await lancia(b, {
+    prefs: {
+      "browser.download.folderList": 2,
+      "browser.download.dir": cartella,
+      "browser.download.useDownloadDir": true,
+      "browser.download.always_ask_before_handling_new_types": false,
+      "browser.helperApps.neverAsk.saveToDisk": "text/plain",
+    },
+  });
   let sessioniFatte = 0;
+  const indirizzi = [
+    ["file://", pathToFileURL(path.resolve(pagina)).href],
+    ["http", servente.url],
+  ];
   try {
     const scheda = await istanza.newPage();
     await scheda.setViewport({ width: 760, height: 640 });
+    if (b.nome === "Chromium") {
+      const cdp = await scheda.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: cartella });
+    }
     const richieste = [];
     const voci = [];
     scheda.on("request", (r) => richieste.push(r.url()));
@@ -399,10 +444,7 @@ async function browser(b, servente) {
       }
     });
     scheda.on("pageerror", (e) => voci.push(String(e)));
-    const indirizzi = [
-      ["file://", pathToFileURL(path.resolve(pagina)).href],
-      ["http", servente.url],
-    ];
+    const ambiente = { ...b, cartella, programma };
     for (const [via, url] of indirizzi) {
       const dove = `${b.nome}, ${via}`;
       richieste.length = 0;
@@ -421,8 +463,20 @@ async function browser(b, servente) {
         if (b.colori) {
           await colori(scheda, url, dove).catch((e) => guasti.push(e.message));
         }
+        // "Come si fa" both ways at every border and on numbers drawn anew
+        // each run from the disk; over http, the highest borders and a few.
+        ambiente.casuali = via === "file://" ? 20 : 5;
+        ambiente.potenze = via === "file://";
+        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, fileRichieste];
+        for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
+          const quando = Date.now();
+          await prova(scheda, url, dove, ambiente).catch((e) =>
+            guasti.push(e.message.startsWith(dove) ? e.message : `${dove}, ${prova.name}: ${e.message}`));
+          tempi.push(`${dove}, ${prova.name}: ${((Date.now() - quando) / 1000).toFixed(1)} s`);
+        }
       }
-      const altre = richieste.filter((r) => r !== url && !r.startsWith("data:"));
+      // A saved session is a blob of the page's own.
+      const altre = richieste.filter((r) => r !== url && !r.startsWith("data:") && !r.startsWith("blob:"));
       if (altre.length > 0) {
         guasti.push(`${dove}: the page asked for ${[...new Set(altre)].join(", ")}`);
       }
@@ -432,9 +486,10 @@ async function browser(b, servente) {
     }
   } finally {
     await istanza.close();
-    if (opzioni.userDataDir) {
-      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
-    }
+    fs.rmSync(cartella, { recursive: true, force: true });
+  }
+  if (!breve) {
+    await avvisi((extra) => lancia(b, extra), b, indirizzi, politiche, guasti).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
   }
   console.log(`pagina.js: ${b.nome}: ${sessioniFatte} sessions passed in ${((Date.now() - inizio) / 1000).toFixed(1)} s`);
 }
@@ -444,12 +499,24 @@ async function principale() {
     controllaTabelle();
   }
   const servente = await Servente(pagina);
+  // A site's own policy over the page's: one that allows only what comes
+  // from the site, so not the page's script, and one that allows the
+  // script by its hash but no WebAssembly.
+  const suo = fs.readFileSync(pagina, "utf8").match(/script-src ('sha256-[^']+')/)[1];
+  const stessa = await Servente(pagina, { "Content-Security-Policy": "default-src 'self'" });
+  const senzaWasm = await Servente(pagina, { "Content-Security-Policy": `script-src ${suo}` });
+  const politiche = { stessa: stessa.url, senzaWasm: senzaWasm.url };
   try {
-    for (const b of BROWSER) {
-      await browser(b, servente).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
+    for (const b of BROWSER.filter((b) => !process.env.TRAVASIO_BROWSER || b.nome.startsWith(process.env.TRAVASIO_BROWSER))) {
+      await browser(b, servente, politiche).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
     }
   } finally {
     await servente.chiudi();
+    await stessa.chiudi();
+    await senzaWasm.chiudi();
+  }
+  if (process.env.TRAVASIO_TEMPI) {
+    console.log(tempi.join("\n"));
   }
   const estranee = servente.richieste.filter((r) => r !== servente.percorso);
   if (estranee.length > 0) {
