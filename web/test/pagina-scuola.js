@@ -393,13 +393,16 @@ async function stampa(scheda, dove, ambiente) {
 }
 
 // Request files, as `travasio < FILE` runs them, against the native
-// program: a byte order mark with CRLF, an end inside a conversion, bytes
-// that are not UTF-8 and no last line end, and one large enough to be read
-// in many pieces. Each is chosen through the button or dropped on the page.
+// program: a byte order mark with CRLF, an end inside a conversion, lone
+// CRs (which do not end a line), bytes that are not UTF-8 (eleven of them
+// are a word of eleven characters, not of 33 as text decoded and encoded
+// again would be) and no last line end, and one large enough to be read in
+// many pieces. Each is chosen through the button or dropped on the page.
 const FILE = [
   ["richieste.txt", Buffer.from("\ufeff1\r\n10\r\n2\r\n1010\r\n0\r\n", "utf8"), "scelto"],
   ["meta.txt", Buffer.from("1\n", "latin1"), "trascinato"],
-  ["accenti.txt", Buffer.from("2\n\xe8\n2\n101", "latin1"), "scelto"],
+  ["ritorni.txt", Buffer.from("2\r101\r0\r", "latin1"), "trascinato"],
+  ["accenti.txt", Buffer.from("2\n\xe8\n" + "\xe8".repeat(11) + "\n2\n101", "latin1"), "scelto"],
   ["grande.txt", Buffer.from("1\n1073741823\n".repeat(30000) + "2\n" + "1".repeat(70000) + "\n0\n", "latin1"), "trascinato"],
 ];
 
