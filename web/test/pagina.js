@@ -238,6 +238,18 @@ async function forma(scheda, url, dove) {
     etichetta: document.querySelector("label[for=riga]")?.textContent ?? "",
     larghezza: document.documentElement.scrollWidth,
     politica: document.querySelector("meta[http-equiv=Content-Security-Policy]")?.content ?? "",
+    // The banner on one line: its text's boxes all on one row.
+    righeTitolo: (() => {
+      const testo = document.querySelector("#trascrizione div").firstChild;
+      const intervallo = document.createRange();
+      intervallo.setStart(testo, 0);
+      intervallo.setEnd(testo, "** Programma di conversione di base **".length);
+      return new Set([...intervallo.getClientRects()].map((r) => Math.round(r.top))).size;
+    })(),
+    licenza: document.querySelector("footer details > div")?.lang ?? "",
+    fine: [document.getElementById("fine").textContent, document.getElementById("fine").getAttribute("aria-keyshortcuts")],
+    // A transcript that holds blocks is itself a block, not a <pre>.
+    contenitore: document.getElementById("trascrizione").tagName,
   }));
   // Ctrl-A in the transcript takes the transcript alone.
   await scheda.focus("#trascrizione");
@@ -334,6 +346,13 @@ async function forma(scheda, url, dove) {
   }
   if (fatti.larghezza > 320) {
     throw new Error(`${dove}: the page is ${fatti.larghezza} px wide on a screen of 320`);
+  }
+  if (fatti.righeTitolo !== 1) {
+    throw new Error(`${dove}: on a screen of 320 the banner takes ${fatti.righeTitolo} lines`);
+  }
+  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.fine[0]) || fatti.fine[1] !== "Control+D" || fatti.contenitore !== "DIV") {
+    throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.fine[0]}" ` +
+      `with the shortcut "${fatti.fine[1]}", the transcript is a ${fatti.contenitore}`);
   }
 }
 
