@@ -275,7 +275,7 @@ const leggiCalcoli = (scheda) =>
 // plus its remainder, down to 0, the remainders from the last to the first
 // giving the program's answer.
 function controllaDivisioni(c, numero, risposta) {
-  if (c.intestazioni.join() !== "Numero,Diviso 2,Resto") {
+  if (c.intestazioni.join() !== "Numero,Quoziente,Resto") {
     return `headings ${c.intestazioni.join()}`;
   }
   let n = numero;
@@ -297,7 +297,7 @@ function controllaDivisioni(c, numero, risposta) {
 // Each digit of the word times its power of two, the powers from the
 // word's length less one down to 0, and the sum the program's answer.
 function controllaPotenze(c, parola, risposta) {
-  if (c.intestazioni.join() !== "Cifra,Potenza di 2,Cifra per potenza") {
+  if (c.intestazioni.join() !== "Cifra,Potenza di 2,Prodotto") {
     return `headings ${c.intestazioni.join()}`;
   }
   let somma = 0;
