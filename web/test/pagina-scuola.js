@@ -8,6 +8,7 @@
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
+const zlib = require("node:zlib");
 const { MENU, DECIMALE, BINARIO, LUNGO, inBinario, richieste, risposte } = require("./pagina-sessioni.js");
 
 const LIMITE = 200000;
@@ -127,7 +128,9 @@ async function incollaGrande(scheda, url, dove) {
     const conta = () => {
       if (via) {
         quadri++;
-        visibile = visibile || getComputedStyle(occupato).visibility === "visible";
+        visibile = visibile ||
+          (getComputedStyle(occupato).visibility === "visible" &&
+            document.getElementById("trascrizione").getAttribute("aria-busy") === "true");
         requestAnimationFrame(conta);
       }
     };
@@ -363,13 +366,47 @@ async function calcoli(scheda, url, dove, ambiente) {
   if (guasti.length > 0) {
     throw new Error(`${dove}: "Come si fa" is wrong for ${guasti.length} requests, first ${guasti.slice(0, 3).join("; ")}`);
   }
-  // In print, the working that is open, and no button.
-  await stampa(scheda, dove, ambiente);
 }
 
-// Chromium alone emulates print here; the print style shows the whole
-// transcript, the working open, and no button or input line.
-async function stampa(scheda, dove, ambiente) {
+// The pages of a PDF: its page objects, some of them inside compressed
+// object streams.
+function pagine(pdf) {
+  const testo = pdf.toString("latin1");
+  const pagina = /\/Type\s*\/Page(?![s\w])/g;
+  let n = (testo.match(pagina) || []).length;
+  const flusso = /stream\r?\n/g;
+  for (let m = flusso.exec(testo); m !== null; m = flusso.exec(testo)) {
+    try {
+      const dentro = zlib.inflateSync(pdf.subarray(m.index + m[0].length, testo.indexOf("endstream", m.index)));
+      n += (dentro.toString("latin1").match(pagina) || []).length;
+    } catch {
+      // Not a compressed stream.
+    }
+  }
+  return n;
+}
+
+// The print style shows the whole transcript, not its box's view, and the
+// working when it is open: printed, a long session takes several pages,
+// and more with the working open. Chromium, which emulates print here,
+// also shows no button or input line in it. Firefox takes seconds over a
+// PDF, and prints the same from the disk as over http: from the disk alone.
+async function stampa(scheda, url, dove, ambiente) {
+  if (!ambiente.stampa && !url.startsWith("file:")) {
+    return;
+  }
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  await incolla(scheda, `1\n1073741823\n2\n${"1".repeat(30)}\n`.repeat(8));
+  await attendiStato(scheda, ["attesa"]);
+  const chiuso = pagine(Buffer.from(await scheda.pdf()));
+  await scheda.click("#come summary");
+  await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
+  const aperto = pagine(Buffer.from(await scheda.pdf()));
+  if (chiuso < 3 || aperto <= chiuso) {
+    throw new Error(`${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso} pages, ` +
+      `${aperto} with the working open`);
+  }
   if (!ambiente.stampa) {
     return;
   }
@@ -503,4 +540,4 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
 }
 
 module.exports = {
-  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, fileRichieste };
+  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste };
