@@ -9,6 +9,9 @@
 // --breve runs a few sessions only (the page as shipped); --foto saves a
 // picture of the page after the README's session; --programma first checks
 // the sessions' answers against that program fed the same bytes on a pipe.
+// While working on one check: TRAVASIO_BROWSER=Chromium (or Firefox) runs
+// one browser, TRAVASIO_PROVE=calcoli,stampa only those of
+// web/test/pagina-scuola.js, TRAVASIO_TEMPI=1 prints the time of each.
 "use strict";
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
