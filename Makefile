@@ -119,7 +119,8 @@ web-test: web build
 # The same million requests through the module under node and the host,
 # against the native program: the same output bytes, then the times; then
 # the page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
-# and its memory.
+# and its memory; then pastes of 312.5 KB to 5 MB in Chromium and Firefox
+# ESR, which fail when the time grows faster than the size.
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
