@@ -504,6 +504,7 @@ async function avviso(scheda, url) {
     return {
       testo: visibili.map((p) => p.textContent.replace(/\s+/g, " ")).join(" "),
       scrivibile: !document.getElementById("riga").disabled,
+      occupato: document.getElementById("occupato").checkVisibility({ visibilityProperty: true }),
     };
   });
 }
@@ -527,10 +528,10 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
         await scheda.setJavaScriptEnabled(false);
       }
       for (const [via, url] of dove) {
-        const { testo, scrivibile } = await avviso(scheda, url);
-        if (!voluto.test(testo) || scrivibile) {
+        const { testo, scrivibile, occupato } = await avviso(scheda, url);
+        if (!voluto.test(testo) || scrivibile || occupato) {
           guasti.push(`${b.nome} ${come}, ${via}: the page says ${JSON.stringify(testo)}` +
-            (scrivibile ? " and lets the line be typed into" : ""));
+            (scrivibile ? " and lets the line be typed into" : "") + (occupato ? " and that the program is working" : ""));
         }
       }
     } finally {
