@@ -154,8 +154,13 @@ wasm-test: web build
 # compared byte for byte with what a terminal shows, the sessions checked
 # first against build/travasio; the keyboard's focus, a screen 320 pixels
 # wide, light and dark, what a copy of the transcript gives; no request but
-# the page itself, no error on its console. The picture of it is refreshed
-# in build-wasm/pagina.png (committed as docs/pagina.png). Then the web
+# the page itself, no error on its console. Then what the page does beyond
+# the dialogue: a new run below the old one, large pastes, the send button,
+# Come si fa against the native program's answers, request files chosen or
+# dropped against the native program, the session saved and printed, and
+# its messages where JavaScript, WebAssembly or its script cannot run. The
+# picture of it is refreshed in build-wasm/pagina.png (committed as
+# docs/pagina.png). Then the web
 # folder over http in both browsers: installable, and started again with
 # the server stopped. Needs, on Debian: chromium firefox-esr npm, npm ci in
 # web/, and make web's.
@@ -172,7 +177,9 @@ web-test: web build
 # Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
 # Enter to the answer laid out, and to the end of the frame that shows it;
 # more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM
-# nodes. Needs, on Debian: make wasm-test's and make web-test's.
+# nodes; then pastes of 312.5 KB to 5 MB in Chromium and Firefox ESR, which
+# fail when the time per byte at 5 MB is more than twice that at 1.25 MB.
+# Needs, on Debian: make wasm-test's and make web-test's.
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm

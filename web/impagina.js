@@ -40,7 +40,9 @@ function metti(testo, segno, valore) {
 let pagina = modello;
 pagina = metti(pagina, "/*@OSPITE@*/", codice.trimEnd());
 pagina = metti(pagina, "@MODULO@", binario.toString("base64"));
-pagina = metti(pagina, "@LICENZA@", html(licenza.trimEnd()));
+// The licence in paragraphs, which wrap to any width, not in its lines.
+const paragrafi = (testo) => testo.trim().split(/\n\s*\n/).map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`).join("\n");
+pagina = metti(pagina, "@LICENZA@", paragrafi(licenza));
 pagina = metti(pagina, "@VERSIONE@", html(versione));
 
 const impronta = (testo) => "'sha256-" + crypto.createHash("sha256").update(testo, "utf8").digest("base64") + "'";

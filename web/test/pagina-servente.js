@@ -1,11 +1,11 @@
-// A static server on 127.0.0.1 that serves one page and records every path
-// it is asked for, served or not.
+// A static server on 127.0.0.1 that serves one page, with any further
+// headers given, and records every path it is asked for, served or not.
 "use strict";
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
 
-function Servente(pagina) {
+function Servente(pagina, intestazioni = {}) {
   const percorso = "/" + encodeURIComponent(path.basename(pagina));
   const richieste = [];
   const server = http.createServer((richiesta, risposta) => {
@@ -14,7 +14,7 @@ function Servente(pagina) {
       risposta.writeHead(404, { "Content-Type": "text/plain" }).end("no\n");
       return;
     }
-    risposta.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+    risposta.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store", ...intestazioni });
     risposta.end(fs.readFileSync(pagina));
   });
   return new Promise((pronto) => {

@@ -238,4 +238,4 @@ function eco(azione, resto) {
   }
 }
 
-module.exports = { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte };
+module.exports = { MENU, DECIMALE, BINARIO, LUNGO, CIFRE, SESSIONI, eco, inBinario, inDecimale, richieste, risposte };

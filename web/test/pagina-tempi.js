@@ -3,6 +3,10 @@
 // then a few are typed key by key; for each typed line, the time from its
 // Enter to the answer laid out in the transcript (the work, which must fit
 // in a frame of 16 ms) and to the end of the frame that shows it.
+// Then, in Chromium and Firefox ESR, pastes of requests from 312.5 KB to
+// 5 MB at once: the time to the last answer, the frames painted meanwhile
+// and the longest time between two of them. The time must grow as the size
+// does: a time per byte at 5 MB more than twice that at 1.25 MB fails.
 //
 //   node web/test/pagina-tempi.js PAGE.html
 "use strict";
@@ -111,6 +115,96 @@ async function memoria(cdp, scheda) {
   return { heap, nodi };
 }
 
+const MEGA = [0.3125, 0.625, 1.25, 2.5, 5];
+const VOLTE = 3;
+// A paste that has not ended by then is reported as never ending.
+const LUNGA_MS = 60000;
+
+// One paste of `testo` into a page just opened: milliseconds to the last
+// answer, frames painted, the longest gap between frames.
+async function incollaUna(scheda, url, testo) {
+  await scheda.goto(url);
+  await pronta(scheda);
+  await scheda.focus("#riga");
+  return scheda.evaluate((t, LUNGA_MS) => {
+    const riga = document.getElementById("riga");
+    let quadri = 0;
+    let buco = 0;
+    let prima = performance.now();
+    let via = true;
+    const conta = (ora) => {
+      if (via) {
+        quadri++;
+        buco = Math.max(buco, ora - prima);
+        prima = ora;
+        requestAnimationFrame(conta);
+      }
+    };
+    const inizio = performance.now();
+    prima = inizio;
+    requestAnimationFrame(conta);
+    // Where the browser gives a page's own paste event no data (Firefox),
+    // the text goes in through its editor, as a paste left to it does.
+    const dati = new DataTransfer();
+    dati.setData("text/plain", t);
+    if (riga.dispatchEvent(new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true }))) {
+      document.execCommand("insertText", false, t);
+    }
+    return new Promise((fatto) => {
+      const guarda = () => {
+        const fine = document.body.dataset.stato === "attesa";
+        if (fine || performance.now() - inizio > LUNGA_MS) {
+          via = false;
+          fatto({ ms: fine ? performance.now() - inizio : -1, quadri, buco: Math.max(buco, performance.now() - prima) });
+        } else {
+          setTimeout(guarda, 5);
+        }
+      };
+      guarda();
+    });
+  }, testo, LUNGA_MS);
+}
+
+const fuori = (ms) => (ms === Infinity ? `> ${LUNGA_MS / 1000} s` : `${ms.toFixed(0)} ms`);
+
+async function incollature(nome, opzioni) {
+  const istanza = await puppeteer.launch(opzioni);
+  const url = pathToFileURL(path.resolve(pagina)).href;
+  const perByte = {};
+  try {
+    const scheda = await istanza.newPage();
+    await scheda.setViewport({ width: 760, height: 640 });
+    console.log(`${nome}: paste    median    frames  longest gap`);
+    for (const mega of MEGA) {
+      const testo = "1\n1073741823\n".repeat(Math.round((mega * 1e6) / 13));
+      const prove = [];
+      for (let i = 0; i < VOLTE; i++) {
+        const prova = await incollaUna(scheda, url, testo);
+        prove.push({ ...prova, ms: prova.ms < 0 ? Infinity : prova.ms });
+      }
+      const ms = mediana(prove.map((p) => p.ms));
+      const scelta = prove.find((p) => p.ms === ms);
+      perByte[mega] = ms / mega;
+      console.log(`${String(mega).padStart(8)} MB ${fuori(ms).padStart(9)} ${String(scelta.quadri).padStart(6)} ${scelta.buco.toFixed(0).padStart(8)} ms`);
+      if (ms === Infinity) {
+        break;
+      }
+    }
+  } finally {
+    await istanza.close();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  }
+  const crescita = (perByte[5] ?? Infinity) / perByte[1.25];
+  console.log(`${nome}: time per byte at 5 MB / at 1.25 MB: ${crescita.toFixed(2)}`);
+  if (!(crescita <= 2)) {
+    console.error(`pagina-tempi.js: ${nome}: a paste's time grows faster than its size (${crescita.toFixed(2)} times the time per byte at 5 MB as at 1.25 MB)`);
+    return false;
+  }
+  return true;
+}
+
 async function principale() {
   const dati = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-"));
   const istanza = await puppeteer.launch(OpzioniChromium(dati));
@@ -153,6 +247,15 @@ async function principale() {
   } finally {
     await istanza.close();
     fs.rmSync(dati, { recursive: true, force: true });
+  }
+  const chromium = OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-")));
+  for (const [nome, opzioni] of [
+    ["Chromium", chromium],
+    ["Firefox ESR", { browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }],
+  ]) {
+    if (!(await incollature(nome, opzioni))) {
+      fallito = true;
+    }
   }
   process.exit(fallito ? 1 : 0);
 }

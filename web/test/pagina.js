@@ -9,6 +9,9 @@
 // --breve runs a few sessions only (the page as shipped); --foto saves a
 // picture of the page after the README's session; --programma first checks
 // the sessions' answers against that program fed the same bytes on a pipe.
+// While working on one check: TRAVASIO_BROWSER=Chromium (or Firefox) runs
+// one browser, TRAVASIO_PROVE=calcoli,stampa only those of
+// web/test/pagina-scuola.js, TRAVASIO_TEMPI=1 prints the time of each.
 "use strict";
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
@@ -19,6 +22,7 @@ const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium } = require("./pagina-chromium.js");
+const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste } = require("./pagina-scuola.js");
 
 const argomenti = process.argv.slice(2);
 const opzione = (nome) => {
@@ -34,9 +38,11 @@ if (!pagina || !fs.existsSync(pagina)) {
   process.exit(2);
 }
 
+const MOTIVI = { 0: "tutto regolare", 1: "l'input si è chiuso prima del numero da convertire" };
 const BREVI = ["the README's session", "lines pasted at once", "Ctrl-D in a conversion", "the end and the start again"];
 const sessioni = breve ? SESSIONI.filter((s) => BREVI.includes(s.nome)) : SESSIONI;
 const guasti = [];
+const tempi = [];
 
 // Where two texts part, with a little of each from there.
 function differenza(atteso, visto) {
@@ -91,21 +97,33 @@ function avviene(scheda, condizione) {
   );
 }
 
+// What the transcript shows of the run going on: all after the line that
+// marks its start, if an earlier run is above it. Evaluated in the page, so
+// written out whole where it is used.
 async function attendi(scheda, atteso, dove) {
   try {
     await scheda.waitForFunction(
       (a) => {
+        let testo = "";
+        let e = document.getElementById("trascrizione").lastElementChild;
+        for (; e !== null && e.className !== "ripresa"; e = e.previousElementSibling) {
+          testo = e.textContent + testo;
+        }
         const stato = document.body.dataset.stato;
-        return document.getElementById("trascrizione").textContent === a && (stato === "attesa" || stato === "finito");
+        return testo === a && (stato === "attesa" || stato === "finito");
       },
       { timeout: 10000 },
       atteso,
     );
   } catch {
-    const [visto, stato] = await scheda.evaluate(() => [
-      document.getElementById("trascrizione").textContent,
-      document.body.dataset.stato,
-    ]);
+    const [visto, stato] = await scheda.evaluate(() => {
+      let testo = "";
+      let e = document.getElementById("trascrizione").lastElementChild;
+      for (; e !== null && e.className !== "ripresa"; e = e.previousElementSibling) {
+        testo = e.textContent + testo;
+      }
+      return [testo, document.body.dataset.stato];
+    });
     throw new Error(`${dove}: the page is ${stato}, and what it shows is not what a terminal shows; ${differenza(atteso, visto)}`);
   }
 }
@@ -195,8 +213,8 @@ async function sessione(scheda, url, s, dove, foto) {
   if (copiato !== mostrato && copiato + "\n" !== mostrato) {
     throw new Error(`${dove}: what is copied is not what is shown; ${differenza(mostrato, copiato)}`);
   }
-  const detto = await scheda.$eval("#stato", (e) => e.textContent);
-  const voluto = `Il programma è terminato con stato di uscita ${s.uscita}.`;
+  const detto = await scheda.$eval("#stato strong", (e) => e.textContent);
+  const voluto = `Il programma è terminato con stato di uscita ${s.uscita}: ${MOTIVI[s.uscita]}.`;
   if (detto !== voluto) {
     throw new Error(`${dove}: at the end the page says ${JSON.stringify(detto)}, not ${JSON.stringify(voluto)}`);
   }
@@ -223,6 +241,18 @@ async function forma(scheda, url, dove) {
     etichetta: document.querySelector("label[for=riga]")?.textContent ?? "",
     larghezza: document.documentElement.scrollWidth,
     politica: document.querySelector("meta[http-equiv=Content-Security-Policy]")?.content ?? "",
+    // The banner on one line: its text's boxes all on one row.
+    righeTitolo: (() => {
+      const testo = document.querySelector("#trascrizione div").firstChild;
+      const intervallo = document.createRange();
+      intervallo.setStart(testo, 0);
+      intervallo.setEnd(testo, "** Programma di conversione di base **".length);
+      return new Set([...intervallo.getClientRects()].map((r) => Math.round(r.top))).size;
+    })(),
+    licenza: document.querySelector("footer details > div")?.lang ?? "",
+    fine: [document.getElementById("fine").textContent, document.getElementById("fine").getAttribute("aria-keyshortcuts")],
+    // A transcript that holds blocks is itself a block, not a <pre>.
+    contenitore: document.getElementById("trascrizione").tagName,
   }));
   // Ctrl-A in the transcript takes the transcript alone.
   await scheda.focus("#trascrizione");
@@ -320,6 +350,13 @@ async function forma(scheda, url, dove) {
   if (fatti.larghezza > 320) {
     throw new Error(`${dove}: the page is ${fatti.larghezza} px wide on a screen of 320`);
   }
+  if (fatti.righeTitolo !== 1) {
+    throw new Error(`${dove}: on a screen of 320 the banner takes ${fatti.righeTitolo} lines`);
+  }
+  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.fine[0]) || fatti.fine[1] !== "Control+D" || fatti.contenitore !== "DIV") {
+    throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.fine[0]}" ` +
+      `with the shortcut "${fatti.fine[1]}", the transcript is a ${fatti.contenitore}`);
+  }
 }
 
 // Beyond 200,000 characters the transcript loses whole lines from the top,
@@ -356,27 +393,70 @@ async function colori(scheda, url, dove) {
   }
 }
 
+// How each browser is started, and what it is started with for the checks
+// of a page that cannot run; a folder of its own takes what the page saves.
 const BROWSER = [
   {
     nome: "Chromium",
     opzioni: () => OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-"))),
     colori: true,
+    stampa: true,
+    senzaWasm: { args: ["--js-flags=--jitless"] },
+    senzaScript: { scriptSpento: true },
   },
   {
     nome: "Firefox ESR",
     opzioni: () => ({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }),
     colori: false,
+    stampa: false,
+    senzaWasm: { prefs: { "javascript.options.wasm": false } },
+    senzaScript: { prefs: { "javascript.enabled": false } },
   },
 ];
 
-async function browser(b, servente) {
-  const inizio = Date.now();
+async function lancia(b, extra = {}) {
   const opzioni = b.opzioni();
+  if (extra.args) {
+    opzioni.args = [...opzioni.args, ...extra.args];
+  }
+  if (extra.prefs) {
+    opzioni.extraPrefsFirefox = { ...(opzioni.extraPrefsFirefox || {}), ...extra.prefs };
+  }
   const istanza = await puppeteer.launch(opzioni);
+  const chiudi = istanza.close.bind(istanza);
+  istanza.close = async () => {
+    await chiudi();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  };
+  return istanza;
+}
+
+async function browser(b, servente, politiche) {
+  const inizio = Date.now();
+  const cartella = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-file-"));
+  const istanza = await lancia(b, {
+    prefs: {
+      "browser.download.folderList": 2,
+      "browser.download.dir": cartella,
+      "browser.download.useDownloadDir": true,
+      "browser.download.always_ask_before_handling_new_types": false,
+      "browser.helperApps.neverAsk.saveToDisk": "text/plain",
+    },
+  });
   let sessioniFatte = 0;
+  const indirizzi = [
+    ["file://", pathToFileURL(path.resolve(pagina)).href],
+    ["http", servente.url],
+  ];
   try {
     const scheda = await istanza.newPage();
     await scheda.setViewport({ width: 760, height: 640 });
+    if (b.nome === "Chromium") {
+      const cdp = await scheda.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: cartella });
+    }
     const richieste = [];
     const voci = [];
     scheda.on("request", (r) => richieste.push(r.url()));
@@ -386,10 +466,7 @@ async function browser(b, servente) {
       }
     });
     scheda.on("pageerror", (e) => voci.push(String(e)));
-    const indirizzi = [
-      ["file://", pathToFileURL(path.resolve(pagina)).href],
-      ["http", servente.url],
-    ];
+    const ambiente = { ...b, cartella, programma };
     for (const [via, url] of indirizzi) {
       const dove = `${b.nome}, ${via}`;
       richieste.length = 0;
@@ -408,8 +485,20 @@ async function browser(b, servente) {
         if (b.colori) {
           await colori(scheda, url, dove).catch((e) => guasti.push(e.message));
         }
+        // "Come si fa" both ways at every border and on numbers drawn anew
+        // each run from the disk; over http, the highest borders and a few.
+        ambiente.casuali = via === "file://" ? 20 : 5;
+        ambiente.potenze = via === "file://";
+        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste];
+        for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
+          const quando = Date.now();
+          await prova(scheda, url, dove, ambiente).catch((e) =>
+            guasti.push(e.message.startsWith(dove) ? e.message : `${dove}, ${prova.name}: ${e.message}`));
+          tempi.push(`${dove}, ${prova.name}: ${((Date.now() - quando) / 1000).toFixed(1)} s`);
+        }
       }
-      const altre = richieste.filter((r) => r !== url && !r.startsWith("data:"));
+      // A saved session is a blob of the page's own.
+      const altre = richieste.filter((r) => r !== url && !r.startsWith("data:") && !r.startsWith("blob:"));
       if (altre.length > 0) {
         guasti.push(`${dove}: the page asked for ${[...new Set(altre)].join(", ")}`);
       }
@@ -419,9 +508,10 @@ async function browser(b, servente) {
     }
   } finally {
     await istanza.close();
-    if (opzioni.userDataDir) {
-      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
-    }
+    fs.rmSync(cartella, { recursive: true, force: true });
+  }
+  if (!breve) {
+    await avvisi((extra) => lancia(b, extra), b, indirizzi, politiche, guasti).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
   }
   console.log(`pagina.js: ${b.nome}: ${sessioniFatte} sessions passed in ${((Date.now() - inizio) / 1000).toFixed(1)} s`);
 }
@@ -431,12 +521,24 @@ async function principale() {
     controllaTabelle();
   }
   const servente = await Servente(pagina);
+  // A site's own policy over the page's: one that allows only what comes
+  // from the site, so not the page's script, and one that allows the
+  // script by its hash but no WebAssembly.
+  const suo = fs.readFileSync(pagina, "utf8").match(/script-src ('sha256-[^']+')/)[1];
+  const stessa = await Servente(pagina, { "Content-Security-Policy": "default-src 'self'" });
+  const senzaWasm = await Servente(pagina, { "Content-Security-Policy": `script-src ${suo}` });
+  const politiche = { stessa: stessa.url, senzaWasm: senzaWasm.url };
   try {
-    for (const b of BROWSER) {
-      await browser(b, servente).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
+    for (const b of BROWSER.filter((b) => !process.env.TRAVASIO_BROWSER || b.nome.startsWith(process.env.TRAVASIO_BROWSER))) {
+      await browser(b, servente, politiche).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
     }
   } finally {
     await servente.chiudi();
+    await stessa.chiudi();
+    await senzaWasm.chiudi();
+  }
+  if (process.env.TRAVASIO_TEMPI) {
+    console.log(tempi.join("\n"));
   }
   const estranee = servente.richieste.filter((r) => r !== servente.percorso);
   if (estranee.length > 0) {

@@ -1,0 +1,544 @@
+// What the page does beyond a terminal's dialogue, each driven as a person
+// uses it, for web/test/pagina.js: starting again with the earlier run kept,
+// a large paste, the send button tapped, the trim of one long line, the line
+// in view after a turn, "Come si fa" against the program's answers, a request
+// file chosen or dropped against the native program, the session saved and
+// printed; and what it says when it cannot run.
+"use strict";
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { MENU, DECIMALE, BINARIO, LUNGO, inBinario, richieste, risposte } = require("./pagina-sessioni.js");
+
+const LIMITE = 200000;
+const BLOCCO = 4096;
+const NUOVA = "── Nuova sessione ──\n";
+
+const attendiStato = (scheda, voluti, ms = 10000) =>
+  scheda.waitForFunction((v) => v.includes(document.body.dataset.stato), { timeout: ms }, voluti);
+const tutto = (scheda) => scheda.$eval("#trascrizione", (e) => e.textContent);
+// What the transcript shows of the run going on, after the line that marks
+// its start.
+const corrente = (scheda) =>
+  scheda.evaluate(() => {
+    let testo = "";
+    let e = document.getElementById("trascrizione").lastElementChild;
+    for (; e !== null && e.className !== "ripresa"; e = e.previousElementSibling) {
+      testo = e.textContent + testo;
+    }
+    return testo;
+  });
+const pausa = (ms) => new Promise((fatto) => setTimeout(fatto, ms));
+const breve = (t) => JSON.stringify(t.length > 120 ? t.slice(0, 50) + " … " + t.slice(-50) : t);
+
+async function riga(scheda, testo) {
+  await scheda.keyboard.type(testo);
+  await scheda.keyboard.press("Enter");
+}
+
+// A paste as the browser gives it to the page; where a browser gives a
+// page's own paste event no data (Firefox), through its editor.
+function incolla(scheda, testo) {
+  return scheda.evaluate((t) => {
+    const dati = new DataTransfer();
+    dati.setData("text/plain", t);
+    const evento = new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true });
+    if (document.getElementById("riga").dispatchEvent(evento)) {
+      document.execCommand("insertText", false, t);
+    }
+  }, testo);
+}
+
+// The program's own answers to the bytes given, as the native program gives
+// them on a pipe: its output and exit status.
+function nativo(programma, ingresso) {
+  const fatto = spawnSync(programma, [], { input: ingresso, maxBuffer: 1 << 30 });
+  return { uscita: fatto.stdout.toString("utf8"), stato: fatto.status };
+}
+
+// Choice 0, then Enter again on the button that the focus has moved to:
+// the earlier run stays above the new one. A held Enter repeats its key
+// and starts nothing.
+async function ripresa(scheda, url, dove, ambiente) {
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  for (const l of ["1", "10", "0"]) {
+    await riga(scheda, l);
+  }
+  await attendiStato(scheda, ["finito"]);
+  await scheda.keyboard.press("Enter");
+  await attendiStato(scheda, ["attesa"]);
+  const prima = MENU + "1\n" + DECIMALE + "10\n" + inBinario("1010") + "0\n";
+  let visto = await tutto(scheda);
+  if (visto !== prima + NUOVA + MENU) {
+    throw new Error(`${dove}: after 1, 10, 0 and a second Enter the transcript is ${breve(visto)}`);
+  }
+  await salva(scheda, dove, ambiente, visto);
+  // The key held down in a tab of its own: Firefox's driver keeps it down
+  // for the tab's later presses.
+  const altra = await scheda.browser().newPage();
+  try {
+    await altra.goto(url);
+    await attendiStato(altra, ["attesa"]);
+    await altra.keyboard.type("0");
+    await altra.keyboard.down("Enter");
+    for (let i = 0; i < 5; i++) {
+      await altra.keyboard.down("Enter");
+    }
+    await altra.keyboard.up("Enter");
+    await pausa(100);
+    visto = await tutto(altra);
+    if (visto !== MENU + "0\n") {
+      throw new Error(`${dove}: after 0 and a held Enter the transcript is ${breve(visto)}`);
+    }
+  } finally {
+    await altra.close();
+  }
+}
+
+// The session saved as a file: the text of the transcript, the marks of
+// each start on lines of their own, in UTF-8.
+async function salva(scheda, dove, ambiente, atteso) {
+  const file = path.join(ambiente.cartella, "travasio-sessione.txt");
+  fs.rmSync(file, { force: true });
+  await scheda.click("#salva");
+  for (let i = 0; i < 100 && !fs.existsSync(file); i++) {
+    await pausa(50);
+  }
+  await pausa(100);
+  const salvato = fs.existsSync(file) ? fs.readFileSync(file, "utf8") : null;
+  if (salvato !== atteso) {
+    throw new Error(`${dove}: "Salva la sessione" saved ${salvato === null ? "nothing" : breve(salvato)}`);
+  }
+}
+
+// Two megabytes of requests pasted at once: done in a few seconds, the page
+// painting and showing that it works meanwhile, and its end right.
+async function incollaGrande(scheda, url, dove) {
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  await scheda.focus("#riga");
+  const n = 80000;
+  const esito = await scheda.evaluate((testo) => {
+    const occupato = document.getElementById("occupato");
+    let quadri = 0;
+    let visibile = false;
+    let via = true;
+    const conta = () => {
+      if (via) {
+        quadri++;
+        visibile = visibile ||
+          (getComputedStyle(occupato).visibility === "visible" &&
+            document.getElementById("trascrizione").getAttribute("aria-busy") === "true");
+        requestAnimationFrame(conta);
+      }
+    };
+    requestAnimationFrame(conta);
+    const inizio = performance.now();
+    const dati = new DataTransfer();
+    dati.setData("text/plain", testo);
+    const evento = new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true });
+    if (document.getElementById("riga").dispatchEvent(evento)) {
+      document.execCommand("insertText", false, testo);
+    }
+    return new Promise((fatto) => {
+      const guarda = () => {
+        if (document.body.dataset.stato === "attesa") {
+          via = false;
+          fatto({ ms: performance.now() - inizio, quadri, visibile });
+        } else if (performance.now() - inizio > 60000) {
+          fatto({ ms: Infinity, quadri, visibile });
+        } else {
+          setTimeout(guarda, 10);
+        }
+      };
+      guarda();
+    });
+  }, richieste(n));
+  if (esito.ms > 10000) {
+    throw new Error(`${dove}: ${n * 2} lines pasted at once take ${(esito.ms / 1000).toFixed(1)} s`);
+  }
+  if (esito.quadri < 3 || !esito.visibile) {
+    throw new Error(`${dove}: over ${esito.ms.toFixed(0)} ms of a large paste the page painted ${esito.quadri} frames` +
+      (esito.visibile ? "" : " and never showed that the program is working"));
+  }
+  const visto = await tutto(scheda);
+  const atteso = MENU + richieste(n) + risposte(n);
+  if (!atteso.endsWith(visto) || visto.length < LIMITE - BLOCCO) {
+    throw new Error(`${dove}: after a large paste the transcript keeps ${visto.length} characters, ` +
+      (atteso.endsWith(visto) ? "" : "not the end of the session: ") + breve(visto));
+  }
+}
+
+// On a phone the button beside the line sends it, and is the only one there.
+async function pulsante(scheda, url, dove) {
+  await scheda.setViewport({ width: 320, height: 640, hasTouch: true });
+  try {
+    await scheda.goto(url);
+    await attendiStato(scheda, ["attesa"]);
+    await scheda.keyboard.type("2");
+    await scheda.tap("#invia");
+    await attendiStato(scheda, ["attesa"]);
+    await scheda.keyboard.type("101");
+    await scheda.tap("#invia");
+    await attendiStato(scheda, ["attesa"]);
+    const visto = await corrente(scheda);
+    const atteso = MENU + "2\n" + BINARIO + "101\n" + "\n** Il numero decimale e': 5 **\n\n" + MENU;
+    if (visto !== atteso) {
+      throw new Error(`${dove}: 2, a tap on the send button, 101 and a tap give ${breve(visto)}`);
+    }
+    const [accanto, fuoco] = await scheda.evaluate(() => [
+      [...document.querySelectorAll(".riga button")].map((b) => b.id),
+      document.activeElement.id,
+    ]);
+    if (accanto.join() !== "invia" || fuoco !== "riga") {
+      throw new Error(`${dove}: beside the line stand the buttons ${accanto.join()}; after a tap the focus is on "${fuoco}"`);
+    }
+  } finally {
+    await scheda.setViewport({ width: 760, height: 640 });
+  }
+}
+
+// One line longer than what the transcript keeps leaves its own end; one a
+// little shorter leaves the end of what came before it too.
+async function rigaLunga(scheda, url, dove) {
+  for (const lunga of [250000, 190000]) {
+    await scheda.goto(url);
+    await attendiStato(scheda, ["attesa"]);
+    await incolla(scheda, richieste(100));
+    await attendiStato(scheda, ["attesa"]);
+    const parola = "2\n" + "1".repeat(lunga) + "\n";
+    await incolla(scheda, parola);
+    await attendiStato(scheda, ["attesa"]);
+    const visto = await tutto(scheda);
+    const atteso = MENU + richieste(100) + risposte(100) + parola + BINARIO + LUNGO;
+    const prima = visto.length - (parola.length + BINARIO.length + LUNGO.length);
+    if (!atteso.endsWith(visto) || visto.length > LIMITE || visto.length < LIMITE - BLOCCO || (lunga < LIMITE && prima < 1000)) {
+      throw new Error(`${dove}: after a line of ${lunga} characters the transcript keeps ${visto.length}` +
+        (atteso.endsWith(visto) ? `, ${Math.max(0, prima)} of them from before that line` : `: ${breve(visto)}`));
+    }
+  }
+}
+
+// Turned from portrait to landscape and back, and resized, with the focus
+// in the line: the line is in view without waiting for an answer.
+async function girata(scheda, url, dove) {
+  await scheda.setViewport({ width: 320, height: 640 });
+  try {
+    await scheda.goto(url);
+    await attendiStato(scheda, ["attesa"]);
+    await incolla(scheda, "5\n".repeat(6));
+    await attendiStato(scheda, ["attesa"]);
+    for (const [largo, alto] of [[640, 320], [320, 640], [568, 300], [760, 360], [320, 480]]) {
+      await scheda.setViewport({ width: largo, height: alto });
+      const inVista = await scheda
+        .waitForFunction(() => {
+          const r = document.getElementById("riga").getBoundingClientRect();
+          return r.top >= -1 && r.bottom <= innerHeight + 1;
+        }, { timeout: 2000 })
+        .then(() => true, () => false);
+      if (!inVista) {
+        throw new Error(`${dove}: turned to ${largo} by ${alto}, the input line is out of sight`);
+      }
+    }
+  } finally {
+    await scheda.setViewport({ width: 760, height: 640 });
+  }
+}
+
+// The numbers at the borders of the 30 bits, every power of two and its
+// neighbours or only the highest, and some drawn at random.
+function numeri(casuali, tutte) {
+  const n = [0, 1, 1073741823];
+  for (let k = tutte ? 1 : 29; k < 30; k++) {
+    n.push(2 ** k, 2 ** k - 1, 2 ** k + 1);
+  }
+  for (let i = 0; i < casuali; i++) {
+    n.push(Math.floor(Math.random() * 2 ** 30));
+  }
+  return [...new Set(n)];
+}
+
+// What "Come si fa" shows, entry by entry, newest first.
+const leggiCalcoli = (scheda) =>
+  scheda.$$eval("#calcoli section", (sezioni) =>
+    sezioni.map((s) => ({
+      titolo: s.querySelector("h3").textContent,
+      intestazioni: [...s.querySelectorAll("thead th")].map((th) => (th.scope === "col" ? th.textContent : "?")),
+      righe: [...s.querySelectorAll("tbody tr")].map((tr) =>
+        [...tr.cells].map((c) => (c.querySelector("sup") ? [c.querySelector("sup").textContent, c.textContent] : c.textContent)),
+      ),
+      somma: s.querySelector("tfoot td")?.textContent ?? null,
+      frase: s.querySelector("p")?.textContent ?? "",
+    })),
+  );
+
+// The divisions by 2 of the number asked, each dividend twice its quotient
+// plus its remainder, down to 0, the remainders from the last to the first
+// giving the program's answer.
+function controllaDivisioni(c, numero, risposta) {
+  if (c.intestazioni.join() !== "Numero,Quoziente,Resto") {
+    return `headings ${c.intestazioni.join()}`;
+  }
+  let n = numero;
+  let resti = "";
+  for (const [dividendo, quoziente, resto] of c.righe) {
+    const [d, q, r] = [dividendo, quoziente, resto].map(Number);
+    if (d !== n || d !== 2 * q + r || (r !== 0 && r !== 1)) {
+      return `the row ${dividendo} | ${quoziente} | ${resto} after ${n}`;
+    }
+    resti = r + resti;
+    n = q;
+  }
+  if (n !== 0 || resti !== risposta || !c.frase.includes(risposta)) {
+    return `the remainders give ${resti}, ending at ${n}, and it says ${JSON.stringify(c.frase)}`;
+  }
+  return null;
+}
+
+// Each digit of the word times its power of two, the powers from the
+// word's length less one down to 0, and the sum the program's answer.
+function controllaPotenze(c, parola, risposta) {
+  if (c.intestazioni.join() !== "Cifra,Potenza di 2,Prodotto") {
+    return `headings ${c.intestazioni.join()}`;
+  }
+  let somma = 0;
+  let cifre = "";
+  for (const [i, [cifra, [esponente, potenza], valore]] of c.righe.entries()) {
+    const p = 2 ** (parola.length - 1 - i);
+    if (Number(esponente) !== parola.length - 1 - i || !potenza.endsWith(`= ${p}`) || Number(valore) !== Number(cifra) * p) {
+      return `the row ${cifra} | ${potenza} | ${valore} at place ${i}`;
+    }
+    somma += Number(valore);
+    cifre += cifra;
+  }
+  if (cifre !== parola || String(somma) !== risposta || c.somma !== risposta || !c.frase.includes(risposta)) {
+    return `the digits ${cifre} sum to ${somma}, the table says ${c.somma}, the text ${JSON.stringify(c.frase)}`;
+  }
+  return null;
+}
+
+// "Come si fa", opened, for each number both ways, ten requests at a time,
+// against what the native program answers to the same requests; a word
+// that the program refuses has no working, and says so.
+async function calcoli(scheda, url, dove, ambiente) {
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  await scheda.click("#come summary");
+  await scheda.focus("#riga");
+  const lista = numeri(ambiente.casuali, ambiente.potenze);
+  const guasti = [];
+  for (const [scelta, dai, controlla] of [
+    ["1", (n) => String(n), (c, n, r) => controllaDivisioni(c, n, r)],
+    ["2", (n) => n.toString(2), (c, n, r) => controllaPotenze(c, n.toString(2), r)],
+  ]) {
+    for (let i = 0; i < lista.length; i += 10) {
+      const gruppo = lista.slice(i, i + 10);
+      const testo = gruppo.map((n) => `${scelta}\n${dai(n)}\n`).join("");
+      const risposte = [...nativo(ambiente.programma, testo).uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm)]
+        .map((m) => m[1]);
+      await incolla(scheda, testo);
+      await attendiStato(scheda, ["attesa"]);
+      const ultimo = `${dai(gruppo[gruppo.length - 1])} da `;
+      await scheda.waitForFunction((u) => document.querySelector("#calcoli h3")?.textContent.startsWith(u), { timeout: 5000 }, ultimo);
+      const visti = (await leggiCalcoli(scheda)).slice(0, gruppo.length).reverse();
+      gruppo.forEach((n, k) => {
+        const sbaglio = controlla(visti[k], n, risposte[k]);
+        if (sbaglio !== null) {
+          guasti.push(`choice ${scelta}, ${dai(n)}: ${sbaglio}`);
+        }
+      });
+    }
+  }
+  for (const [parola, perche] of [["102", "cifre diverse da 0 e 1"], ["1".repeat(31), "più di 30 cifre"]]) {
+    await incolla(scheda, `2\n${parola}\n0001\n`);
+    await attendiStato(scheda, ["attesa"]);
+    await scheda
+      .waitForFunction((p) => document.querySelectorAll("#calcoli section")[1]?.textContent.includes(p), { timeout: 2000 }, perche)
+      .catch(() => {});
+    const [uno, rifiuto] = await leggiCalcoli(scheda);
+    if (rifiuto.righe.length > 0 || !rifiuto.frase.includes(perche) || !rifiuto.frase.includes("non c'è un calcolo") ||
+        uno.somma !== "1") {
+      guasti.push(`the word ${parola.slice(0, 8)}: ${JSON.stringify(rifiuto.frase)}, then 0001 gives ${uno.somma}`);
+    }
+  }
+  if (guasti.length > 0) {
+    throw new Error(`${dove}: "Come si fa" is wrong for ${guasti.length} requests, first ${guasti.slice(0, 3).join("; ")}`);
+  }
+}
+
+// The pages of a PDF: its page objects, some of them inside compressed
+// object streams.
+function pagine(pdf) {
+  const testo = pdf.toString("latin1");
+  const pagina = /\/Type\s*\/Page(?![s\w])/g;
+  let n = (testo.match(pagina) || []).length;
+  const flusso = /stream\r?\n/g;
+  for (let m = flusso.exec(testo); m !== null; m = flusso.exec(testo)) {
+    try {
+      const dentro = zlib.inflateSync(pdf.subarray(m.index + m[0].length, testo.indexOf("endstream", m.index)));
+      n += (dentro.toString("latin1").match(pagina) || []).length;
+    } catch {
+      // Not a compressed stream.
+    }
+  }
+  return n;
+}
+
+// The print style shows the whole transcript, not its box's view, and the
+// working when it is open: printed, a long session takes several pages,
+// and more with the working open. Chromium, which emulates print here,
+// also shows no button or input line in it. Firefox takes seconds over a
+// PDF, and prints the same from the disk as over http: from the disk alone.
+async function stampa(scheda, url, dove, ambiente) {
+  if (!ambiente.stampa && !url.startsWith("file:")) {
+    return;
+  }
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  await incolla(scheda, `1\n1073741823\n2\n${"1".repeat(30)}\n`.repeat(8));
+  await attendiStato(scheda, ["attesa"]);
+  const chiuso = pagine(Buffer.from(await scheda.pdf()));
+  await scheda.click("#come summary");
+  await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
+  const aperto = pagine(Buffer.from(await scheda.pdf()));
+  if (chiuso < 3 || aperto <= chiuso) {
+    throw new Error(`${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso} pages, ` +
+      `${aperto} with the working open`);
+  }
+  if (!ambiente.stampa) {
+    return;
+  }
+  await scheda.emulateMediaType("print");
+  try {
+    const fatti = await scheda.evaluate(() => {
+      const t = document.getElementById("trascrizione");
+      return {
+        nascosti: [".riga", ".comandi", "footer"].filter((s) => getComputedStyle(document.querySelector(s)).display !== "none"),
+        intera: t.scrollHeight <= t.clientHeight + 1,
+        calcoli: getComputedStyle(document.getElementById("come")).display !== "none",
+      };
+    });
+    if (fatti.nascosti.length > 0 || !fatti.intera || !fatti.calcoli) {
+      throw new Error(`${dove}: in print ${fatti.nascosti.join(", ") || "nothing shown should be"} shows, ` +
+        `the transcript is ${fatti.intera ? "" : "not "}whole, the open working is ${fatti.calcoli ? "" : "not "}there`);
+    }
+  } finally {
+    await scheda.emulateMediaType("screen");
+  }
+}
+
+// Request files, as `travasio < FILE` runs them, against the native
+// program: a byte order mark with CRLF, an end inside a conversion, lone
+// CRs (which do not end a line), bytes that are not UTF-8 (eleven of them
+// are a word of eleven characters, not of 33 as text decoded and encoded
+// again would be) and no last line end, and one large enough to be read in
+// many pieces. Each is chosen through the button or dropped on the page.
+const FILE = [
+  ["richieste.txt", Buffer.from("\ufeff1\r\n10\r\n2\r\n1010\r\n0\r\n", "utf8"), "scelto"],
+  ["meta.txt", Buffer.from("1\n", "latin1"), "trascinato"],
+  ["ritorni.txt", Buffer.from("2\r101\r0\r", "latin1"), "trascinato"],
+  ["accenti.txt", Buffer.from("2\n\xe8\n" + "\xe8".repeat(11) + "\n2\n101", "latin1"), "scelto"],
+  ["grande.txt", Buffer.from("1\n1073741823\n".repeat(30000) + "2\n" + "1".repeat(70000) + "\n0\n", "latin1"), "trascinato"],
+];
+
+async function fileRichieste(scheda, url, dove, ambiente) {
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  for (const [nome, byte, come] of FILE) {
+    const percorso = path.join(ambiente.cartella, nome);
+    fs.writeFileSync(percorso, byte);
+    // The marks of new runs as they come: a long run's output can push its
+    // own mark out of the transcript before it is looked at.
+    await scheda.evaluate(() => {
+      globalThis.segniVisti = [];
+      new MutationObserver((cambi) => {
+        for (const c of cambi) {
+          for (const n of c.addedNodes) {
+            if (n.className === "ripresa") {
+              globalThis.segniVisti.push(n.textContent);
+            }
+          }
+        }
+      }).observe(document.getElementById("trascrizione"), { childList: true });
+    });
+    if (come === "scelto") {
+      const [finestra] = await Promise.all([scheda.waitForFileChooser({ timeout: 5000 }), scheda.click("#apri")]);
+      await finestra.accept([percorso]);
+    } else {
+      await scheda.evaluate((nome, base64) => {
+        const dati = new DataTransfer();
+        dati.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], nome, { type: "text/plain" }));
+        const bersaglio = document.getElementById("trascrizione");
+        for (const tipo of ["dragenter", "dragover", "drop"]) {
+          bersaglio.dispatchEvent(new DragEvent(tipo, { dataTransfer: dati, bubbles: true, cancelable: true }));
+        }
+      }, nome, byte.toString("base64"));
+    }
+    const segno = `── Nuova sessione: richieste dal file «${nome}» ──\n`;
+    await scheda.waitForFunction((s) => globalThis.segniVisti.includes(s), { timeout: 5000 }, segno).catch(() => {
+      throw new Error(`${dove}, the file ${nome} ${come}: the page does not start it`);
+    });
+    await attendiStato(scheda, ["finito"], 20000);
+    const { uscita, stato } = nativo(ambiente.programma, byte);
+    const visto = await corrente(scheda);
+    const detto = await scheda.$eval("#stato strong", (e) => e.textContent).catch(() => "");
+    const intero = uscita.length <= LIMITE - BLOCCO;
+    if (!(intero ? visto === uscita : uscita.endsWith(visto) && visto.length >= LIMITE - BLOCCO - segno.length)) {
+      throw new Error(`${dove}, the file ${nome} ${come}: the page shows ${breve(visto)} where ${ambiente.programma} writes ${breve(uscita)}`);
+    }
+    if (!detto.startsWith(`Il programma è terminato con stato di uscita ${stato}:`)) {
+      throw new Error(`${dove}, the file ${nome} ${come}: the page says ${JSON.stringify(detto)}, the program ends with ${stato}`);
+    }
+  }
+}
+
+// What the page says when it cannot run, read as a person reads it: which
+// of its notices is visible, and whether the line can be typed into.
+async function avviso(scheda, url) {
+  await scheda.goto(url);
+  await pausa(300);
+  return scheda.evaluate(() => {
+    const visibili = [...document.querySelectorAll("#avvio p")].filter((p) => p.checkVisibility());
+    return {
+      testo: visibili.map((p) => p.textContent.replace(/\s+/g, " ")).join(" "),
+      scrivibile: !document.getElementById("riga").disabled,
+      occupato: document.getElementById("occupato").checkVisibility({ visibilityProperty: true }),
+    };
+  });
+}
+
+// Each way the program cannot start, in a page of its own (its console is
+// full of the browser's own complaints): a browser without WebAssembly, one
+// with JavaScript off, a server whose policy blocks the page's script, one
+// whose policy lets the script run but not compile WebAssembly.
+async function avvisi(lancia, b, indirizzi, politiche, guasti) {
+  const casi = [
+    ["without WebAssembly", b.senzaWasm, indirizzi, /non esegue WebAssembly.*altro browser.*programma per il tuo sistema/],
+    ["with JavaScript off", b.senzaScript, indirizzi, /JavaScript è disattivato.*altro browser.*programma per il tuo sistema/],
+    ["served under default-src 'self'", {}, [["http", politiche.stessa]], /Content Security Policy.*altro browser.*programma per il tuo sistema/],
+    ["served without 'wasm-unsafe-eval'", {}, [["http", politiche.senzaWasm]], /non ha permesso di avviare il suo codice WebAssembly.*altro browser.*Messaggio del browser: \S/],
+  ];
+  for (const [come, opzioni, dove, voluto] of casi) {
+    const istanza = await lancia(opzioni);
+    try {
+      const scheda = await istanza.newPage();
+      if (opzioni.scriptSpento) {
+        await scheda.setJavaScriptEnabled(false);
+      }
+      for (const [via, url] of dove) {
+        const { testo, scrivibile, occupato } = await avviso(scheda, url);
+        if (!voluto.test(testo) || scrivibile || occupato) {
+          guasti.push(`${b.nome} ${come}, ${via}: the page says ${JSON.stringify(testo)}` +
+            (scrivibile ? " and lets the line be typed into" : "") + (occupato ? " and that the program is working" : ""));
+        }
+      }
+    } finally {
+      await istanza.close();
+    }
+  }
+}
+
+module.exports = {
+  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste };
