@@ -154,8 +154,8 @@ wasm-test: web build
 # compared byte for byte with what a terminal shows, the sessions checked
 # first against build/travasio; the keyboard's focus, a screen 320 pixels
 # wide, light and dark, what a copy of the transcript gives; no request but
-# the page itself, no error on its console. Then what the page does beyond
-# the dialogue: a new run below the old one, large pastes, the send button,
+# the page itself, no error on its console. Then the page as a school
+# tool: a new run below the old one, large pastes, the send button,
 # Come si fa against the native program's answers, request files chosen or
 # dropped against the native program, the session saved and printed, and
 # its messages where JavaScript, WebAssembly or its script cannot run. The
