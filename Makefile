@@ -121,9 +121,9 @@ WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_pr
     --strip-debug --strip-producers
 NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
-# (web/impagina.js), named with the version of project() in CMakeLists.txt,
+# (cmake/impagina.js), named with the version of project() in CMakeLists.txt,
 # and the web folder for a site, the same page that installs and starts
-# offline, with its manifest, service worker and icon (web/incartella.js).
+# offline, with its manifest, service worker and icon (cmake/incartella.js).
 # Needs, on Debian: clang-14 lld-14 wasi-libc libc++-14-dev-wasm32
 # libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen.
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -135,8 +135,8 @@ web:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
-	$(NODE) web/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
-	$(NODE) web/incartella.js $(PAGINA) $(CARTELLA_WEB)
+	$(NODE) cmake/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
+	$(NODE) cmake/incartella.js $(PAGINA) $(CARTELLA_WEB)
 
 # make wasm-test: the module and its host under node
 # The host's tests (web/wasi.js), the module's imports against
@@ -145,7 +145,7 @@ web:
 # tests against the module under node through the host. Needs, on Debian:
 # nodejs wabt, and make web's.
 wasm-test: web build
-	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test web/test/host*.js
+	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test tests/web/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
 
 # make web-test: the page in Chromium and Firefox ESR, typed into as a person types
@@ -162,13 +162,13 @@ wasm-test: web build
 # picture of it is refreshed in build-wasm/pagina.png (committed as
 # docs/pagina.png). Then the web
 # folder over http in both browsers: installable, and started again with
-# the server stopped. Needs, on Debian: chromium firefox-esr npm, npm ci in
-# web/, and make web's.
+# the server stopped. Needs, on Debian: chromium firefox-esr npm, npm ci at
+# the top of the tree, and make web's.
 web-test: web build
-	@[ -d web/node_modules/puppeteer-core ] || \
-	    { echo "make web-test: puppeteer-core is missing; run npm ci in web/" >&2; exit 1; }
-	$(NODE) web/test/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
-	$(NODE) web/test/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
+	@[ -d node_modules/puppeteer-core ] || \
+	    { echo "make web-test: puppeteer-core is missing; run npm ci at the top of the tree" >&2; exit 1; }
+	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 
 # make bench-web: the same requests through the module, then the page's answer time
 # The module runs under node and the host, its output checked against the
@@ -182,15 +182,15 @@ web-test: web build
 # Needs, on Debian: make wasm-test's and make web-test's.
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
-	$(NODE) web/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
-	$(NODE) web/test/pagina-tempi.js $(PAGINA)
+	$(NODE) bench/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
+	$(NODE) bench/pagina-tempi.js $(PAGINA)
 
 # make exhaustive-wasm: the WebAssembly build's share of the exhaustive walk
 # The wasm build walked as the qemu ones are: the checker, run by
-# web/comando.js, on a sample, and the shipped module through the project's
+# exhaustive/comando.js, on a sample, and the shipped module through the project's
 # host and its pipes, one input in OGNI_QEMU.
 exhaustive-wasm: web build
-	exhaustive/esaustivo.sh wasm --campione -- $(NODE) web/comando.js build-wasm/exhaustive/esaustivo
+	exhaustive/esaustivo.sh wasm --campione -- $(NODE) exhaustive/comando.js build-wasm/exhaustive/esaustivo
 	@echo "make exhaustive-wasm: the module walked from seed $(SEME)"
 	$(call condotto,travasio.wasm,,--ogni $(OGNI_QEMU) --programma "$(NODE) web/esegui.js build-wasm/travasio.wasm")
 

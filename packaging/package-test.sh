@@ -400,7 +400,7 @@ cp dist/SHA256SUMS "dist/travasio-${versione}-x86_64-linux.tar.gz" "$cartella/sc
 # README's session through node's own WASI as the README runs it, and through
 # the project's host; wasmtime and wasmer are not here, and only stand there.
 modulo=travasio-${versione}-wasm32-wasi.wasm
-TRAVASIO_MODULO=dist/$modulo node --no-warnings --test web/test/host-importazioni.js > "$cartella/importazioni" ||
+TRAVASIO_MODULO=dist/$modulo node --no-warnings --test tests/web/host-importazioni.js > "$cartella/importazioni" ||
   { cat "$cartella/importazioni" >&2; sbaglio "dist/$modulo imports more than ARCHITECTURE.md lists"; }
 esempio README.md "wasmtime $modulo"
 esempio README.md "wasmer run $modulo"
@@ -411,7 +411,7 @@ cmp -s "$cartella/uscita-wasi" "$cartella/sessione" || sbaglio "$modulo under no
 printf '1\n10\n0\n' | node web/esegui.js "dist/$modulo" > "$cartella/uscita-host" || sbaglio "$modulo through web/esegui.js failed"
 cmp -s "$cartella/uscita-host" "$cartella/sessione" || sbaglio "$modulo through web/esegui.js does not print the README's session"
 # The page as shipped, a few sessions in both browsers.
-node --no-warnings web/test/pagina.js "dist/travasio-${versione}.html" --breve > "$cartella/pagina" 2>&1 ||
+node --no-warnings tests/web/pagina.js "dist/travasio-${versione}.html" --breve > "$cartella/pagina" 2>&1 ||
   { cat "$cartella/pagina" >&2; sbaglio "dist/travasio-${versione}.html does not show what a terminal shows"; }
 # The web folder's zip: one folder with the page, its manifest, service
 # worker and icons, in order, with fixed modes and the changelog's time; the
@@ -519,7 +519,7 @@ PY
 if grep -qE 'rel="manifest"|serviceWorker' "dist/travasio-${versione}.html"; then
   sbaglio "dist/travasio-${versione}.html links a manifest or a service worker: the single page is for the disk"
 fi
-node --no-warnings web/test/cartella.js "$cartella/web/$web" --programma build/travasio > "$cartella/cartella" 2>&1 ||
+node --no-warnings tests/web/cartella.js "$cartella/web/$web" --programma build/travasio > "$cartella/cartella" 2>&1 ||
   { cat "$cartella/cartella" >&2; sbaglio "$zip_web: the folder does not start offline in both browsers, or is not installable"; }
 # The manual pages: the session, and the script, whose prompts run on.
 for pagina in man/travasio.1 man/it/travasio.1; do

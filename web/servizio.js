@@ -1,4 +1,4 @@
-// The web folder's service worker (sw.js, made by web/incartella.js). At
+// The web folder's service worker (sw.js, made by cmake/incartella.js). At
 // its install it keeps every file of the folder in a cache named after their
 // contents, and from then on answers each request of the folder from there,
 // so that the page starts again with no network; the folder's own address

@@ -3,7 +3,7 @@
 // policy that allows its own script and style, by their hashes, and nothing
 // else. The same inputs give the same bytes.
 //
-//   node web/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
+//   node cmake/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
 "use strict";
 const crypto = require("node:crypto");
 const fs = require("node:fs");
@@ -15,9 +15,9 @@ if (!uscita) {
   process.exit(2);
 }
 
-const cartella = __dirname;
-const modello = fs.readFileSync(path.join(cartella, "pagina.html"), "utf8");
-const licenza = fs.readFileSync(path.join(cartella, "..", "LICENSE"), "utf8");
+const radice = path.join(__dirname, "..");
+const modello = fs.readFileSync(path.join(radice, "web", "pagina.html"), "utf8");
+const licenza = fs.readFileSync(path.join(radice, "LICENSE"), "utf8");
 const codice = fs.readFileSync(ospite, "utf8");
 const binario = fs.readFileSync(modulo);
 

@@ -1,5 +1,5 @@
 // What the page does beyond a terminal's dialogue, each driven as a person
-// uses it, for web/test/pagina.js: starting again with the earlier run kept,
+// uses it, for tests/web/pagina.js: starting again with the earlier run kept,
 // a large paste, the send button tapped, the trim of one long line, the line
 // in view after a turn, "Come si fa" against the program's answers, a request
 // file chosen or dropped against the native program, the session saved and

@@ -3,7 +3,7 @@
 // once or only after a pause (a Promise), must give the native program's
 // bytes and exit status. make wasm-test names both programs:
 //
-//   TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=build/travasio node --test web/test/host-modulo.test.js
+//   TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=build/travasio node --test tests/web/host-modulo.test.js
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,7 +11,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const test = require('node:test');
 
-const TravasioWasi = require('../wasi.js');
+const TravasioWasi = require('../../web/wasi.js');
 
 const sessioni = [
     '1\n10\n0\n',
@@ -144,7 +144,7 @@ test('a read that finds no input ready waits for it where the host can say, and 
     ];
     for (const c of casi) {
         const corsa = spawnSync(process.execPath, ['-e', figlio], {
-            env: { ...process.env, HOST: require.resolve('../wasi.js'), MODULO: percorso, CASO: c.caso, INGRESSO: ingresso },
+            env: { ...process.env, HOST: require.resolve('../../web/wasi.js'), MODULO: percorso, CASO: c.caso, INGRESSO: ingresso },
             timeout: 20000,
         });
         assert.equal(corsa.signal, null, `${c.caso}: the program went round its wait without end`);

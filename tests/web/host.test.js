@@ -1,6 +1,6 @@
 // The host's WASI calls, each driven by a small module written here in the
 // text format, assembled by wat2wasm and, where it pauses, made able to by
-// binaryen's asyncify as the shipped module is: node --test web/test/
+// binaryen's asyncify as the shipped module is: node --test tests/web/
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 
-const TravasioWasi = require('../wasi.js');
+const TravasioWasi = require('../../web/wasi.js');
 
 const cartella = fs.mkdtempSync(path.join(os.tmpdir(), 'host-test-'));
 process.on('exit', () => fs.rmSync(cartella, { recursive: true, force: true }));

@@ -2,7 +2,7 @@
 // program, on the same workload: first one run of each, whose outputs must be
 // the same bytes, then alternated pairs into /dev/null.
 //
-//   node web/banco.js WORKLOAD NATIVE-PROGRAM MODULE.wasm [PAIRS]
+//   node bench/banco.js WORKLOAD NATIVE-PROGRAM MODULE.wasm [PAIRS]
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -12,11 +12,11 @@ const path = require('node:path');
 
 const [carico, nativo, modulo, coppieTesto] = process.argv.slice(2);
 if (modulo === undefined) {
-    process.stderr.write('usage: node web/banco.js WORKLOAD NATIVE-PROGRAM MODULE.wasm [PAIRS]\n');
+    process.stderr.write('usage: node bench/banco.js WORKLOAD NATIVE-PROGRAM MODULE.wasm [PAIRS]\n');
     process.exit(2);
 }
 const coppie = Math.max(3, Number(coppieTesto || 5));
-const web = [process.execPath, '--no-warnings', path.join(__dirname, 'esegui.js'), modulo];
+const web = [process.execPath, '--no-warnings', path.join(__dirname, '..', 'web', 'esegui.js'), modulo];
 
 // Runs the command with the workload as its standard input and `verso` as
 // its output; returns the seconds it took, failing on any status but 0.

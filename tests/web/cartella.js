@@ -7,7 +7,7 @@
 // there must show what a terminal shows for the native program; so must the
 // page opened from the disk, where it can have no worker.
 //
-//   node web/test/cartella.js FOLDER --programma PROGRAM
+//   node tests/web/cartella.js FOLDER --programma PROGRAM
 "use strict";
 const { spawn, spawnSync } = require("node:child_process");
 const fs = require("node:fs");

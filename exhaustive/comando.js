@@ -2,7 +2,7 @@
 // its path, on the process's standard input and output; its exit status is
 // the module's. The whole-domain checker, which takes arguments, runs so:
 //
-//   node web/comando.js build-wasm/exhaustive/esaustivo decimale 0 2
+//   node exhaustive/comando.js build-wasm/exhaustive/esaustivo decimale 0 2
 'use strict';
 
 const fs = require('node:fs');

@@ -1,7 +1,7 @@
 // Holds the module to the imports that ARCHITECTURE.md lists: anything more
 // (the arguments, the environment, a clock, a file) fails, by its name.
 //
-//   TRAVASIO_MODULO=build-wasm/travasio.wasm node --test web/test/host-importazioni.js
+//   TRAVASIO_MODULO=build-wasm/travasio.wasm node --test tests/web/host-importazioni.js
 'use strict';
 
 const assert = require('node:assert/strict');

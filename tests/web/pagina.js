@@ -4,14 +4,14 @@
 // terminal shows for the same typing. Every request the page makes, seen by
 // the browser and by the server, must be for the page itself.
 //
-//   node web/test/pagina.js PAGE.html [--breve] [--foto FILE] [--programma PROGRAM]
+//   node tests/web/pagina.js PAGE.html [--breve] [--foto FILE] [--programma PROGRAM]
 //
 // --breve runs a few sessions only (the page as shipped); --foto saves a
 // picture of the page after the README's session; --programma first checks
 // the sessions' answers against that program fed the same bytes on a pipe.
 // While working on one check: TRAVASIO_BROWSER=Chromium (or Firefox) runs
 // one browser, TRAVASIO_PROVE=calcoli,stampa only those of
-// web/test/pagina-scuola.js, TRAVASIO_TEMPI=1 prints the time of each.
+// tests/web/pagina-scuola.js, TRAVASIO_TEMPI=1 prints the time of each.
 "use strict";
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
@@ -163,7 +163,7 @@ async function fai(scheda, azione) {
       await ctrlD(scheda);
       break;
     case "pulsante":
-      await scheda.click("#fine");
+      await scheda.click("#chiudi");
       break;
     case "ricomincia":
       await scheda.keyboard.press("Enter");
@@ -250,7 +250,7 @@ async function forma(scheda, url, dove) {
       return new Set([...intervallo.getClientRects()].map((r) => Math.round(r.top))).size;
     })(),
     licenza: document.querySelector("footer details > div")?.lang ?? "",
-    fine: [document.getElementById("fine").textContent, document.getElementById("fine").getAttribute("aria-keyshortcuts")],
+    chiudi: [document.getElementById("chiudi").textContent, document.getElementById("chiudi").getAttribute("aria-keyshortcuts")],
     // A transcript that holds blocks is itself a block, not a <pre>.
     contenitore: document.getElementById("trascrizione").tagName,
   }));
@@ -353,9 +353,9 @@ async function forma(scheda, url, dove) {
   if (fatti.righeTitolo !== 1) {
     throw new Error(`${dove}: on a screen of 320 the banner takes ${fatti.righeTitolo} lines`);
   }
-  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.fine[0]) || fatti.fine[1] !== "Control+D" || fatti.contenitore !== "DIV") {
-    throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.fine[0]}" ` +
-      `with the shortcut "${fatti.fine[1]}", the transcript is a ${fatti.contenitore}`);
+  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.chiudi[0]) || fatti.chiudi[1] !== "Control+D" || fatti.contenitore !== "DIV") {
+    throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.chiudi[0]}" ` +
+      `with the shortcut "${fatti.chiudi[1]}", the transcript is a ${fatti.contenitore}`);
   }
 }
 

@@ -8,14 +8,14 @@
 // and the longest time between two of them. The time must grow as the size
 // does: a time per byte at 5 MB more than twice that at 1.25 MB fails.
 //
-//   node web/test/pagina-tempi.js PAGE.html
+//   node bench/pagina-tempi.js PAGE.html
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { OpzioniChromium } = require("./pagina-chromium.js");
+const { OpzioniChromium } = require("../tests/web/pagina-chromium.js");
 
 const pagina = process.argv[2];
 if (!pagina || !fs.existsSync(pagina)) {

@@ -6,7 +6,7 @@
 // SIGPIPE ignored or not; and the reasons the module tells, in the words of
 // the native C library. make wasm-test names both programs:
 //
-//   TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=build/travasio node --test web/test/host-nativo.test.js
+//   TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=build/travasio node --test tests/web/host-nativo.test.js
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -16,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 
-const TravasioWasi = require('../wasi.js');
+const TravasioWasi = require('../../web/wasi.js');
 
 const modulo = process.env.TRAVASIO_MODULO;
 const nativo = process.env.TRAVASIO_NATIVO;

@@ -1,14 +1,14 @@
-// Builds the web folder for a site out of the page that web/impagina.js
+// Builds the web folder for a site out of the page that cmake/impagina.js
 // made: the same page as index.html, with a link to its icon and a script
 // that, when a site serves it, links its manifest and registers its service
 // worker, under its content security policy widened to these files of its
 // own and nothing else; beside it the manifest, the service worker
 // (web/servizio.js, with the list of the files and a cache named after their
-// contents) and the icon (web/icona.js) as SVG and as PNG of 192 and 512 px.
+// contents) and the icon (cmake/icona.js) as SVG and as PNG of 192 and 512 px.
 // Served over http and visited once, the page starts again with no network,
 // and a browser offers to install it. The same inputs give the same bytes.
 //
-//   node web/incartella.js PAGE.html FOLDER
+//   node cmake/incartella.js PAGE.html FOLDER
 "use strict";
 const crypto = require("node:crypto");
 const fs = require("node:fs");
@@ -78,7 +78,7 @@ if (fine < 0) {
 }
 pagina = pagina.slice(0, fine) + `<script>${REGISTRA}</script>\n` + pagina.slice(fine);
 
-// The policy as web/impagina.js wrote it, each directive kept: the scripts'
+// The policy as cmake/impagina.js wrote it, each directive kept: the scripts'
 // hashes are those of the folder's page, and its manifest, its icons and its
 // worker are allowed from its own site.
 const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
@@ -118,7 +118,7 @@ const somma = crypto.createHash("sha256");
 for (const [nome, byte] of file) {
   somma.update(`${nome}\n${byte.length}\n`).update(byte);
 }
-let servizio = fs.readFileSync(path.join(__dirname, "servizio.js"), "utf8");
+let servizio = fs.readFileSync(path.join(__dirname, "..", "web", "servizio.js"), "utf8");
 servizio = metti(servizio, "@CACHE@", "travasio-" + somma.digest("hex").slice(0, 16));
 servizio = metti(servizio, "/*@FILE@*/ []", JSON.stringify([...file.keys()]));
 file.set("sw.js", Buffer.from(servizio, "utf8"));
