@@ -3,7 +3,7 @@
 # it names in backticks exists, every `make TARGET` it names is a target of
 # the Makefile, every identifier it names (a function, a constant, a macro, a
 # CMake setting) is still in the code, and it names every file of src/ and
-# every top-level folder. Each failure says which name is stale.
+# every top-level folder that the tree holds. Each failure says which name is stale.
 #
 # And that each make target a person runs is described once. The Makefile
 # says it in one line, `# make TARGET: what it is`, with its detail in the
@@ -54,7 +54,7 @@ while IFS= read -r nome; do
   esac
 done <<< "$nomi"
 
-for file in src/* $(find . -mindepth 1 -maxdepth 1 -type d ! -name '.git' ! -name 'build*' ! -name 'dist' -printf '%f/\n'); do
+for file in src/* $(git ls-files | sed -n 's|/.*|/|p' | sort -u); do
   grep -qx -- "$file" <<< "$nomi" || sbaglio "does not name $file"
 done
 
