@@ -35,7 +35,7 @@ def main(cartella, uscita):
             cartelle.sort()
             relativa = os.path.relpath(dove, cartella)
             prefisso = radice + "/" + ("" if relativa == "." else relativa + "/")
-            for nome in sorted(cartelle):
+            for nome in cartelle:
                 z.writestr(membro(prefisso + nome + "/", data, True), b"")
             for nome in sorted(file):
                 with open(os.path.join(dove, nome), "rb") as f:

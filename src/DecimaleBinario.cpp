@@ -17,11 +17,9 @@ void DecimaleBinario()
             if (decimale >= 0 && decimale <= massimo) {
                 break;
             }
-        } else if (!Interrotta()) {
-            // Not a number: the line cannot be read as one, so it goes.
-            (void)ScartaRiga();
-        }
-        if (Interrotta()) {
+        } else if (!ScartaRiga()) {
+            // Not a number: the line cannot be read as one, so it goes,
+            // unless the input has ended or failed.
             return;
         }
     }

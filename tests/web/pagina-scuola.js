@@ -351,7 +351,7 @@ async function calcoli(scheda, url, dove, ambiente) {
       });
     }
   }
-  for (const [parola, perche] of [["102", "cifre diverse da 0 e 1"], ["1".repeat(31), "più di 30 cifre"]]) {
+  for (const [parola, perche] of [["102", "Contiene caratteri diversi da 0 e 1"], ["1".repeat(31), "Ha più di 30 caratteri"]]) {
     await incolla(scheda, `2\n${parola}\n0001\n`);
     await attendiStato(scheda, ["attesa"]);
     await scheda
