@@ -9,6 +9,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { Mediana } = require('./mediana.js');
 
 const [carico, nativo, modulo, coppieTesto] = process.argv.slice(2);
 if (modulo === undefined) {
@@ -35,11 +36,6 @@ function Corsa(comando, verso) {
     return secondi;
 }
 
-const Mediana = (valori) => {
-    const ordinati = [...valori].sort((a, b) => a - b);
-    const meta = ordinati.length >> 1;
-    return ordinati.length % 2 ? ordinati[meta] : (ordinati[meta - 1] + ordinati[meta]) / 2;
-};
 
 const cartella = fs.mkdtempSync(path.join(os.tmpdir(), 'banco-'));
 try {

@@ -15,7 +15,8 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { OpzioniChromium } = require("../tests/web/pagina-chromium.js");
+const { OpzioniChromium, OpzioniFirefox } = require("../tests/web/pagina-chromium.js");
+const { Mediana: mediana } = require("./mediana.js");
 
 const pagina = process.argv[2];
 if (!pagina || !fs.existsSync(pagina)) {
@@ -95,7 +96,6 @@ async function digita(scheda) {
   return tempo;
 }
 
-const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const massimo = (v) => Math.max(...v);
 const ms = (x) => x.toFixed(1).padStart(6);
 
@@ -251,7 +251,7 @@ async function principale() {
   const chromium = OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-")));
   for (const [nome, opzioni] of [
     ["Chromium", chromium],
-    ["Firefox ESR", { browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }],
+    ["Firefox ESR", OpzioniFirefox()],
   ]) {
     if (!(await incollature(nome, opzioni))) {
       fallito = true;

@@ -5,9 +5,9 @@
 //
 //   node cmake/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
 "use strict";
-const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
+const { metti, impronte } = require("./pagine.js");
 
 const [versione, modulo, ospite, uscita] = process.argv.slice(2);
 if (!uscita) {
@@ -28,27 +28,18 @@ if (/<\/script|<!--/i.test(codice)) {
 
 const html = (testo) => testo.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 
-// Each mark must be found where the template has it, or the page is wrong.
-function metti(testo, segno, valore) {
-  if (!testo.includes(segno)) {
-    console.error(`impagina.js: the template has no ${segno}`);
-    process.exit(1);
-  }
-  return testo.split(segno).join(valore);
-}
+const segna = (testo, segno, valore) => metti(testo, segno, valore, "impagina.js: the template");
 
 let pagina = modello;
-pagina = metti(pagina, "/*@OSPITE@*/", codice.trimEnd());
-pagina = metti(pagina, "@MODULO@", binario.toString("base64"));
+pagina = segna(pagina, "/*@OSPITE@*/", codice.trimEnd());
+pagina = segna(pagina, "@MODULO@", binario.toString("base64"));
 // The licence in paragraphs, which wrap to any width, not in its lines.
 const paragrafi = (testo) => testo.trim().split(/\n\s*\n/).map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`).join("\n");
-pagina = metti(pagina, "@LICENZA@", paragrafi(licenza));
-pagina = metti(pagina, "@VERSIONE@", html(versione));
+pagina = segna(pagina, "@LICENZA@", paragrafi(licenza));
+pagina = segna(pagina, "@VERSIONE@", html(versione));
 
-const impronta = (testo) => "'sha256-" + crypto.createHash("sha256").update(testo, "utf8").digest("base64") + "'";
-const soli = (re) => [...pagina.matchAll(re)].map((m) => impronta(m[1]));
-const script = soli(/<script>([\s\S]*?)<\/script>/g);
-const stile = soli(/<style>([\s\S]*?)<\/style>/g);
+const script = impronte(pagina, /<script>([\s\S]*?)<\/script>/g);
+const stile = impronte(pagina, /<style>([\s\S]*?)<\/style>/g);
 if (script.length !== 1 || stile.length !== 1) {
   console.error("impagina.js: the template must hold one script and one style");
   process.exit(1);
@@ -61,6 +52,6 @@ const politica = [
   "base-uri 'none'",
   "form-action 'none'",
 ].join("; ");
-pagina = metti(pagina, "@CSP@", politica);
+pagina = segna(pagina, "@CSP@", politica);
 
 fs.writeFileSync(uscita, pagina);

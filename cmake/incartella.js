@@ -14,6 +14,7 @@ const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
 const icona = require("./icona.js");
+const { metti, impronte } = require("./pagine.js");
 
 const [sorgente, cartella] = process.argv.slice(2);
 if (!cartella) {
@@ -24,13 +25,6 @@ if (!cartella) {
 function sbaglio(testo) {
   console.error(`incartella.js: ${testo}`);
   process.exit(1);
-}
-
-function metti(testo, segno, valore) {
-  if (!testo.includes(segno)) {
-    sbaglio(`${sorgente} has no ${segno}`);
-  }
-  return testo.split(segno).join(valore);
 }
 
 const manifesto = {
@@ -71,6 +65,7 @@ pagina = metti(
   '<link rel="icon" href="icona.svg" type="image/svg+xml">\n' +
     '<link rel="apple-touch-icon" href="icona-192.png">\n' +
     `<meta name="theme-color" content="${icona.FONDO}">`,
+  `incartella.js: ${sorgente}`,
 );
 const fine = pagina.lastIndexOf("</body>");
 if (fine < 0) {
@@ -86,8 +81,7 @@ const trovata = pagina.match(meta);
 if (trovata === null) {
   sbaglio(`${sorgente} has no content security policy`);
 }
-const impronta = (testo) => "'sha256-" + crypto.createHash("sha256").update(testo, "utf8").digest("base64") + "'";
-const script = [...pagina.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => impronta(m[1]));
+const script = impronte(pagina, /<script>([\s\S]*?)<\/script>/g);
 const direttive = new Map(
   trovata[1].split(";").map((d) => {
     const [nome, ...valori] = d.trim().split(/\s+/);
@@ -119,8 +113,8 @@ for (const [nome, byte] of file) {
   somma.update(`${nome}\n${byte.length}\n`).update(byte);
 }
 let servizio = fs.readFileSync(path.join(__dirname, "..", "web", "servizio.js"), "utf8");
-servizio = metti(servizio, "@CACHE@", "travasio-" + somma.digest("hex").slice(0, 16));
-servizio = metti(servizio, "/*@FILE@*/ []", JSON.stringify([...file.keys()]));
+servizio = metti(servizio, "@CACHE@", "travasio-" + somma.digest("hex").slice(0, 16), "incartella.js: web/servizio.js");
+servizio = metti(servizio, "/*@FILE@*/ []", JSON.stringify([...file.keys()]), "incartella.js: web/servizio.js");
 file.set("sw.js", Buffer.from(servizio, "utf8"));
 
 fs.rmSync(cartella, { recursive: true, force: true });

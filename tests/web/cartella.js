@@ -16,7 +16,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { OpzioniChromium } = require("./pagina-chromium.js");
+const { OpzioniChromium, OpzioniFirefox } = require("./pagina-chromium.js");
 
 const argomenti = process.argv.slice(2);
 const cartella = argomenti[0];
@@ -137,7 +137,7 @@ const BROWSER = [
   },
   {
     nome: "Firefox ESR",
-    opzioni: () => ({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true }),
+    opzioni: OpzioniFirefox,
     // Firefox offers no install on the desktop, and no way to ask for one.
     installabile: null,
   },

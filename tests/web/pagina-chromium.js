@@ -1,6 +1,8 @@
-// How the page's tests start the system's Chromium: headless, with a profile
-// of their own, and none of its traffic to the network; as root it needs its
-// sandbox off, and only then is it given that.
+// How the page's tests and timings start the system's browsers. Chromium:
+// headless, with a profile of their own, and none of its traffic to the
+// network; as root it needs its sandbox off, and only then is it given that.
+// Firefox ESR: headless, over WebDriver BiDi, with the profile that
+// puppeteer makes and removes for it.
 "use strict";
 
 function OpzioniChromium(cartella) {
@@ -20,4 +22,8 @@ function OpzioniChromium(cartella) {
   };
 }
 
-module.exports = { OpzioniChromium };
+function OpzioniFirefox() {
+  return { browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true };
+}
+
+module.exports = { OpzioniChromium, OpzioniFirefox };
