@@ -384,7 +384,8 @@ FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz
 # make lint: the map check of ARCHITECTURE.md and README.md, clang-format, clang-tidy and cppcheck
 # The map check (tests/mappa.sh) is that every path, make target and
 # identifier ARCHITECTURE.md names exists, that it names every file of src/
-# and every top-level folder, and that each target is described once: here.
+# and every top-level folder, that it has at most 2,200 words and no line
+# over 400 characters, and that each target is described once: here.
 # cppcheck takes the functions of a channel, filled in where it is made, and
 # the functions taken by their address there, for unused. Needs, on Debian:
 # clang-format clang-tidy cppcheck.
