@@ -15,7 +15,7 @@
 source "$(dirname "$0")/prova-comune.sh"
 servono lintian:lintian dpkg-deb:dpkg file:file man:man-db mandoc:mandoc readelf:binutils \
   hardening-check:devscripts qemu-aarch64:qemu-user qemu-arm:qemu-user qemu-riscv64:qemu-user rpm:rpm \
-  rpmlint:rpmlint rpm2cpio:rpm cpio:cpio unshare:util-linux ctest:cmake unzip:unzip iconv:libc-bin \
+  rpmlint:rpmlint rpm2cpio:rpm2cpio cpio:cpio unshare:util-linux ctest:cmake unzip:unzip iconv:libc-bin \
   python3:python3 x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64 wine:wine
 deb=dist/travasio_${versione}_amd64.deb
 deb_arm64=dist/travasio_${versione}_arm64.deb
