@@ -162,13 +162,17 @@ wasm-test: web build
 # picture of it is refreshed in build-wasm/pagina.png (committed as
 # docs/pagina.png). Then the web
 # folder over http in both browsers: installable, and started again with
-# the server stopped. Needs, on Debian: chromium firefox-esr npm, npm ci at
-# the top of the tree, and make web's.
+# the server stopped. Once both pass, the sha256 of the files they drove
+# go into build-wasm/web-test-passato, for make package-test. Needs, on
+# Debian: chromium firefox-esr npm, npm ci at the top of the tree, and make
+# web's.
 web-test: web build
 	@[ -d node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci at the top of the tree" >&2; exit 1; }
+	rm -f build-wasm/web-test-passato
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
+	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 
 # make bench-web: the same requests through the module, then the page's answer time
 # The module runs under node and the host, its output checked against the
@@ -359,12 +363,20 @@ reproduce:
 	packaging/reproduce.sh CMFLAGS="$(CMFLAGS)"
 
 # make package-test: what each release file holds, and every claim of the texts tried
-# What it checks, file by file, is said at the head of
-# packaging/package-test.sh; make package first. Needs, on Debian: lintian
-# man-db mandoc file unzip wine qemu-user devscripts python3 rpm rpmlint
-# cpio, and make web-test's browsers.
+# Three checks, each said at its head, all run and each failing alone:
+# packaging/prova-pacchetti.sh the release files, packaging/prova-testi.sh
+# the texts' claims, packaging/prova-web.sh the module, the page and the
+# web folder, whose browser runs are left out for files byte for byte those
+# that make web-test drove and passed. Make package first. Needs, on
+# Debian: lintian man-db mandoc file unzip wine qemu-user devscripts
+# python3 rpm rpmlint cpio binutils-mingw-w64-x86-64 nodejs dpkg-dev; for
+# the browser runs, make web-test's browsers and npm ci at the top of the
+# tree. Each check names what it lacks.
+PROVE_PACCHETTI := packaging/prova-pacchetti.sh packaging/prova-testi.sh packaging/prova-web.sh
+
 package-test:
-	$(call con_wine,packaging/package-test.sh $(VERSION) $(MACCHINE))
+	$(call con_wine,bash -c 'stato=0; for prova in $(PROVE_PACCHETTI); do $$prova "$$@" || stato=1; done; exit $$stato' \
+	    package-test $(VERSION) $(MACCHINE))
 
 LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp exhaustive/*.h)
@@ -372,7 +384,8 @@ FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz
 # make lint: the map check of ARCHITECTURE.md and README.md, clang-format, clang-tidy and cppcheck
 # The map check (tests/mappa.sh) is that every path, make target and
 # identifier ARCHITECTURE.md names exists, that it names every file of src/
-# and every top-level folder, and that each target is described once: here.
+# and every top-level folder, that it has at most 2,200 words and no line
+# over 400 characters, and that each target is described once: here.
 # cppcheck takes the functions of a channel, filled in where it is made, and
 # the functions taken by their address there, for unused. Needs, on Debian:
 # clang-format clang-tidy cppcheck.

@@ -15,7 +15,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { OpzioniChromium, OpzioniFirefox } = require("../tests/web/pagina-chromium.js");
+const { OpzioniChromium, OpzioniFirefox } = require("../tests/web/navigatori.js");
 const { Mediana: mediana } = require("./mediana.js");
 
 const pagina = process.argv[2];

@@ -5,6 +5,10 @@
 # CMake setting) is still in the code, and it names every file of src/ and
 # every top-level folder that the tree holds. Each failure says which name is stale.
 #
+# That ARCHITECTURE.md stays a map, read in ten minutes: at most 2,200
+# words, as wc -w counts them, and no line of more than 400 characters.
+# Each failure gives the count, or the line and its length.
+#
 # And that each make target a person runs is described once. The Makefile
 # says it in one line, `# make TARGET: what it is`, with its detail in the
 # comment lines below; README.md's map repeats that line word for word
@@ -57,6 +61,17 @@ done <<< "$nomi"
 for file in src/* $(git ls-files | sed -n 's|/.*|/|p' | sort -u); do
   grep -qx -- "$file" <<< "$nomi" || sbaglio "does not name $file"
 done
+
+parole=$(wc -w < "$mappa")
+[ "$parole" -le 2200 ] || sbaglio "has $parole words, more than 2,200: a map is read in ten minutes"
+# Characters, not bytes: bash counts them in a UTF-8 locale.
+while IFS=: read -r numero lunghezza; do
+  sbaglio "line $numero has $lunghezza characters, more than 400"
+done < <(LC_ALL=C.UTF-8 bash -c 'n=0
+  while IFS= read -r riga || [ -n "$riga" ]; do
+    n=$((n + 1))
+    [ "${#riga}" -le 400 ] || echo "$n:${#riga}"
+  done' < "$mappa")
 
 # Each target described once. The words of a text are its letters and digits,
 # lowercased; six of them running are a phrase.

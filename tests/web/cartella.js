@@ -16,7 +16,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
-const { OpzioniChromium, OpzioniFirefox } = require("./pagina-chromium.js");
+const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
 
 const argomenti = process.argv.slice(2);
 const cartella = argomenti[0];

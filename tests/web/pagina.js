@@ -21,7 +21,7 @@ const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
-const { OpzioniChromium, OpzioniFirefox } = require("./pagina-chromium.js");
+const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
 const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste } = require("./pagina-scuola.js");
 
 const argomenti = process.argv.slice(2);
