@@ -1,8 +1,9 @@
 # Drives CMake. `make` builds build/travasio. Each target that a person runs
 # is said in one line, `# make TARGET: ...`, which README.md's map repeats
 # word for word (tests/mappa.sh holds them to it), and the lines after it
-# say what it does in detail and what it needs on Debian. The other targets
-# build into folders of their own.
+# say what it does in detail and what it needs on Debian. A build for
+# another compiler, platform or machine goes into a folder of its own,
+# build-<name>; bench, bench-windows, exhaustive and lint use build/ too.
 
 BUILD        := build
 CMAKE        ?= cmake
@@ -122,10 +123,11 @@ WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_pr
 NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
 # (cmake/impagina.js), named with the version of project() in CMakeLists.txt,
-# and the web folder for a site, the same page that installs and starts
-# offline, with its manifest, service worker and icon (cmake/incartella.js).
-# Needs, on Debian: clang-14 lld-14 wasi-libc libc++-14-dev-wasm32
-# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 binaryen.
+# and the web folder for a site, the same page with its manifest, service
+# worker and icon, which installs and starts offline where the site is
+# https or the machine itself (cmake/incartella.js). Needs, on Debian:
+# clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+# libclang-rt-14-dev-wasm32 binaryen nodejs.
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PAGINA := build-wasm/travasio-$(VERSIONE_WEB).html
 CARTELLA_WEB := build-wasm/travasio-$(VERSIONE_WEB)-web
@@ -143,7 +145,7 @@ web:
 # ARCHITECTURE.md's list, sessions in pieces through the module and failing
 # descriptors under node against the native program, then the dialogue
 # tests against the module under node through the host. Needs, on Debian:
-# nodejs wabt, and make web's.
+# wabt python3, and make web's.
 wasm-test: web build
 	TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=$(BUILD)/travasio $(NODE) --test tests/web/host*.js
 	TRAVASIO_NODE=1 $(call dialogo_con,$(NODE) $(CURDIR)/web/esegui.js $(CURDIR)/build-wasm/travasio.wasm)
@@ -161,10 +163,11 @@ wasm-test: web build
 # its messages where JavaScript, WebAssembly or its script cannot run. The
 # picture of it is refreshed in build-wasm/pagina.png (committed as
 # docs/pagina.png). Then the web
-# folder over http in both browsers: installable, and started again with
-# the server stopped. Once both pass, the sha256 of the files they drove
-# go into build-wasm/web-test-passato, for make package-test. Needs, on
-# Debian: chromium firefox-esr npm, npm ci at the top of the tree, and make
+# folder over http://127.0.0.1 (python3's http.server) in both browsers:
+# installable, and started again with the server stopped. Once both pass,
+# the sha256 of the files they drove go into build-wasm/web-test-passato,
+# for make package-test. Needs, on Debian: chromium firefox-esr npm
+# python3, npm ci at the top of the tree, and make
 # web's.
 web-test: web build
 	@[ -d node_modules/puppeteer-core ] || \
@@ -192,7 +195,7 @@ bench-web: web build
 # make exhaustive-wasm: the WebAssembly build's share of the exhaustive walk
 # The wasm build walked as the qemu ones are: the checker, run by
 # exhaustive/comando.js, on a sample, and the shipped module through the project's
-# host and its pipes, one input in OGNI_QEMU.
+# host and its pipes, one input in OGNI_QEMU. Needs, on Debian: make web's.
 exhaustive-wasm: web build
 	exhaustive/esaustivo.sh wasm --campione -- $(NODE) exhaustive/comando.js build-wasm/exhaustive/esaustivo
 	@echo "make exhaustive-wasm: the module walked from seed $(SEME)"
@@ -223,7 +226,7 @@ exhaustive-wasm: web build
 # fails inside wine itself does, is run once more first), and so does a
 # shipped program that writes on standard error, ends with a status other
 # than 0, or neither reads nor writes for 30 s (it is then killed).
-# Needs, on Debian: make windows-test's and make cross-test's.
+# Needs, on Debian: make windows-test's, make cross-test's and make web's.
 OGNI      ?= 16
 OGNI_QEMU ?= 1024
 ifndef SEME
@@ -332,8 +335,8 @@ windows-test: windows build
 # web folder (packaging/comprimi.py); for each machine of MACCHINE a
 # tarball with its static program of make static, packed by
 # packaging/raccogli.sh; and SHA256SUMS over them all. Needs, on Debian:
-# dpkg-dev strip-nondeterminism rpm, and the Windows, cross and web builds'
-# packages.
+# dpkg-dev strip-nondeterminism rpm python3, and the Windows, cross and web
+# builds' packages.
 #
 # They are stamped with the newest changelog entry's time, packed under one
 # umask, and the zip, whose members CPack lists in the order the file system
@@ -362,7 +365,7 @@ VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.tx
 reproduce:
 	packaging/reproduce.sh CMFLAGS="$(CMFLAGS)"
 
-# make package-test: what each release file holds, and every claim of the texts tried
+# make package-test: what each release file holds, and the texts' examples run on it
 # Three checks, each said at its head, all run and each failing alone:
 # packaging/prova-pacchetti.sh the release files, packaging/prova-testi.sh
 # the texts' claims, packaging/prova-web.sh the module, the page and the

@@ -288,7 +288,7 @@ done
 # The two manuals for Windows, in plain UTF-8 text: no escape sequence, their
 # sections and version, and nothing of Linux or of the developers' build.
 for coppia in "README.txt:STARTING.IT A.SESSION NUMBERS STOPPING FROM.A.SCRIPT BAD.INPUT EXIT.STATUS LICENCE" \
-  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE I.NUMERI COME.USCIRE DA.UNO.SCRIPT INPUT.NON.VALIDO CODICE.DI.USCITA LICENZA"; do
+  "LEGGIMI.txt:COME.AVVIARLO UNA.SESSIONE I.NUMERI COME.USCIRE DA.UNO.SCRIPT INPUT.NON.VALIDO STATO.DI.USCITA LICENZA"; do
   testo=$radice/${coppia%%:*}
   [ -s "$testo" ] || continue
   [ "$(head -c 3 "$testo" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "${coppia%%:*} does not start with a BOM"
