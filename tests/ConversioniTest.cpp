@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Banco.h"
 #include "BinarioDecimale.h"
 #include "CifreBinarie.h"
+#include "CifreDecimali.h"
 #include "Console.h"
 #include "DecimaleBinario.h"
 #include "Menu.h"
@@ -219,6 +221,42 @@ TEST(CifreBinarie, EveryPlaceOfEachByteAsThePlainLoop)
         const std::size_t cifre = CifreBinarie(v, binario);
         ASSERT_LE(cifre, sizeof binario) << "valore=" << v;
         EXPECT_EQ(std::string(binario, cifre), Binario(v)) << "valore=" << v;
+    }
+}
+
+// The decimal digits come with no loop or branch on the value's size: their
+// count from the count of bits, mended at each power of ten; the first two
+// from the table of pairs, split off at 10^8; the other eight from halves of
+// four, split at 10^4, then pairs. Each power of ten and of two with the
+// values beside it, every count of 10^8 that 32 bits reach, and a digit's
+// last value at each place before it turns over, so that every lane carries;
+// 0, the largest converted and the largest of 32 bits; against the plain loop.
+TEST(CifreDecimali, EveryBorderOfItsStepsAsThePlainLoop)
+{
+    std::vector<std::uint64_t> bordi = {1073741823, UINT32_MAX};
+    for (std::uint64_t potenza = 1; potenza <= UINT32_MAX; potenza *= 10) {
+        for (std::uint64_t cifra = 1; cifra <= 9; ++cifra) {
+            bordi.push_back(cifra * potenza);
+        }
+    }
+    for (int bit = 0; bit < 32; ++bit) {
+        bordi.push_back(std::uint64_t{1} << bit);
+    }
+    for (std::uint64_t alte = 1; alte <= 42; ++alte) {
+        bordi.push_back(alte * 100000000);
+        bordi.push_back(alte * 100000000 + 12349999);
+    }
+    std::vector<std::uint32_t> valori = {0};
+    for (const std::uint64_t bordo : bordi) {
+        for (std::uint64_t v = bordo - 1; v <= std::min(bordo + 1, std::uint64_t{UINT32_MAX}); ++v) {
+            valori.push_back(static_cast<std::uint32_t>(v));
+        }
+    }
+    for (const std::uint32_t v : valori) {
+        char decimale[16];
+        const std::size_t cifre = CifreDecimali(v, decimale);
+        ASSERT_LE(cifre, std::size_t{10}) << "valore=" << v;
+        EXPECT_EQ(std::string(decimale, cifre), Decimali(v)) << "valore=" << v;
     }
 }
 
