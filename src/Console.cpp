@@ -228,7 +228,7 @@ namespace console {
 char ingresso[capienzaIngresso + margineIngresso] = {};
 const char* cursore = ingresso;
 
-char uscita[capienzaUscita + margineUscita + anticipoMassimo];
+char uscita[capienzaUscita + margineUscita];
 char* libero = uscita;
 
 void Trabocca()
@@ -245,10 +245,6 @@ void Trabocca()
 
 void ScriviOltre(const char* testo, std::size_t lunghezza)
 {
-    // A literal that Anteponi wrote may lie past the end.
-    if (libero >= limite) {
-        Trabocca();
-    }
     while (lunghezza > 0) {
         const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - libero));
         std::memcpy(libero, testo, parte);

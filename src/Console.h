@@ -61,9 +61,6 @@ inline bool ScartaRiga();
 // Writes a string literal.
 inline void Scrivi(Testo testo);
 
-// Writes a string literal ahead of the write that follows, which checks the room for both.
-inline void Anteponi(Testo testo);
-
 // Writes the first `lunghezza` of the N characters at `testo`, between two literals, as one write.
 template <std::size_t N>
 void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo);

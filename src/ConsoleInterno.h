@@ -120,15 +120,11 @@ inline bool Spazio(char c)
 // between two writes. Past the buffer's `capienzaUscita` bytes lie
 // `margineUscita` more, so that a write of at most so many bytes (NelMargine)
 // is copied first and its room checked once, after the copy: what it put
-// past the end waits there while the full buffer goes out. Beyond them lie
-// `anticipoMassimo` more, for a literal that Anteponi writes ahead of such a
-// write, whose room it does not check, only that it starts before the
-// buffer's end.
+// past the end waits there while the full buffer goes out.
 constexpr std::size_t capienzaUscita = std::size_t{1} << 16;
 constexpr std::size_t margineUscita = 512;
-constexpr std::size_t anticipoMassimo = 64;
 
-extern char uscita[capienzaUscita + margineUscita + anticipoMassimo];
+extern char uscita[capienzaUscita + margineUscita];
 constexpr char* limite = uscita + capienzaUscita;
 extern char* libero;
 
@@ -176,11 +172,11 @@ inline void ScriviByte(const char* testo, std::size_t lunghezza)
 // short by a failed read is not.
 inline bool LeggiNumero(std::int32_t& numero)
 {
-    // Fast path for a choice: one digit or two and the line end, after at
-    // most the line end of the answer before. The mark after the bytes at
-    // hand is no line end, so what is seen here lies whole among them. One
-    // digit is the common case, and said so: the compiler then lays the drop
-    // of the line end that follows it straight after, seen already.
+    // Fast path for a choice: one digit and the line end, after at most the
+    // line end of the answer before. The mark after the bytes at hand is no
+    // line end, so what is seen here lies whole among them. It is the common
+    // case, and said so: the compiler then lays the drop of the line end that
+    // follows it straight after, seen already.
     const char* qui = console::cursore;
     if (*qui == '\n') {
         ++qui;
@@ -189,12 +185,6 @@ inline bool LeggiNumero(std::int32_t& numero)
     if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
         console::cursore = qui + 1;
         numero = cifra;
-        return true;
-    }
-    const auto seconda = static_cast<unsigned char>(qui[1] - '0');
-    if (qui[2] == '\n' && cifra <= 9 && seconda <= 9) {
-        console::cursore = qui + 2;
-        numero = cifra * 10 + seconda;
         return true;
     }
     // Fast path for any other number with no sign that lies whole among the
@@ -272,18 +262,6 @@ inline bool ScartaRiga()
 inline void Scrivi(Testo testo)
 {
     console::ScriviByte(testo.inizio(), testo.lunghezza());
-}
-
-inline void Anteponi(Testo testo)
-{
-    // A literal too long to go ahead, or one that would start past the end
-    // (after another Anteponi), is written as Scrivi writes it.
-    if (testo.lunghezza() > console::anticipoMassimo || console::libero >= console::limite) {
-        Scrivi(testo);
-        return;
-    }
-    std::memcpy(console::libero, testo.inizio(), testo.lunghezza());
-    console::libero += testo.lunghezza();
 }
 
 // All N characters at `testo` can be read: their copy, whose size is known

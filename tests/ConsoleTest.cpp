@@ -332,22 +332,15 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
     }
 }
 
-// A literal of 64, the most that Anteponi writes ahead unchecked; two of
-// them, one too long for that, are written as Scrivi writes them, and so is
-// a second Anteponi that would start past the buffer's end.
-#define ANTEPOSTO "<-- sessantaquattro byte scritti davanti alla scrittura dopo -->"
-
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
-    static_assert(sizeof ANTEPOSTO - 1 == console::anticipoMassimo, "the literal is as long as may go ahead");
     // The output buffer holds 64 KiB, and a short write may go 512 bytes past
     // its end before the full buffer goes out. A text, decimal digits, which
     // copy 16 bytes to write 10, binary digits, which copy 32 to write 30,
     // the same between two texts, a decimal answer in its frame, and bytes of
-    // just within the margin and just beyond it follow one another, with
-    // literals written ahead of a write by Anteponi before the first text and
-    // before each long write; each of them starts at every place from a few
-    // bytes more than it copies before the buffer's end to just after it.
+    // just within the margin and just beyond it follow one another; each of
+    // them starts at every place from a few bytes more than it copies before
+    // the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
     const std::string testo = "\n** Il numero binario e': 101010101010101010101010101010 **\n\n";
     char cifre[32];
@@ -363,12 +356,10 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             lunghi[k] += static_cast<char>('A' + (i + k) % 26);
         }
     }
-    const std::string anteposto = ANTEPOSTO;
-    const std::string scritte =
-        "** Programma di conversione di base **\n\n" + testo + "2147483647" + std::string(cifre, 30) + "!" +
-        "<" + std::string(cifre, 29) + ">" + "[2]" + "** Il numero decimale e': 2147483647 **" + anteposto +
-        lunghi[0] + anteposto + lunghi[1] + anteposto + lunghi[2] + anteposto + lunghi[3] + anteposto +
-        lunghi[4] + anteposto + anteposto + lunghi[1] + anteposto + anteposto + lunghi[1];
+    const std::string scritte = "** Programma di conversione di base **\n\n" + testo + "2147483647" +
+                                std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[2]" +
+                                "** Il numero decimale e': 2147483647 **" + lunghi[0] + lunghi[1] +
+                                lunghi[2] + lunghi[3] + lunghi[4];
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
@@ -376,7 +367,7 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
         }
         const Esito e = Esegui("x", [&] {
             console::ScriviByte(riempito.data(), riempito.size());
-            Anteponi("** Programma di conversione di base **\n\n"_testo);
+            Scrivi("** Programma di conversione di base **\n\n"_testo);
             console::ScriviByte(testo.data(), testo.size());
             ScriviTra<sizeof decimale>(""_testo, decimale, 10, ""_testo);
             ScriviTra<sizeof cifre>(""_testo, cifre, 30, ""_testo);
@@ -385,14 +376,8 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             ScriviTra<sizeof decimale>("["_testo, decimale, 1, "]"_testo);
             ScriviTra<sizeof decimale>("** Il numero decimale e': "_testo, decimale, 10, " **"_testo);
             for (const std::string& lungo : lunghi) {
-                Anteponi(ANTEPOSTO ""_testo);
                 console::ScriviByte(lungo.data(), lungo.size());
             }
-            Anteponi(ANTEPOSTO ANTEPOSTO ""_testo);
-            console::ScriviByte(lunghi[1].data(), lunghi[1].size());
-            Anteponi(ANTEPOSTO ""_testo);
-            Anteponi(ANTEPOSTO ""_testo);
-            console::ScriviByte(lunghi[1].data(), lunghi[1].size());
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;

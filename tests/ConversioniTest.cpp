@@ -348,7 +348,7 @@ TEST(Conversioni, StopWhenTheInputEnds)
 
 TEST(Menu, TheLineAfterTheChoiceIsReadNext)
 {
-    // The inline read of one digit or two leaves the line end after it, which
+    // The read of a choice, inline or not, leaves the line end after it, which
     // the line's drop takes; the next line then gives the next number.
     for (const std::string prima : {"", "x\n", "x\n\n"}) {
         for (const std::string scelta : {"1", "12", "123", "1 9"}) {
@@ -412,7 +412,8 @@ TEST(Menu, ReturnsTheNumberAsRead)
         EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Descrivi(modo);
         // After a line dropped first, as the menu's line is, and after the
         // line end that a conversion leaves, the choice lies among the bytes
-        // at hand, where the inline read takes one digit or two.
+        // at hand, where the inline read takes one digit, and the eight-digit
+        // step any other run.
         for (const std::string prima : {"x\n", "x\n\n"}) {
             scelta = 99;
             const Esito dopo = Esegui(
