@@ -297,21 +297,21 @@ struct Confronto {
 };
 
 // Times the program and `metri` yardsticks in alternating rounds, each run
-// made by `corsa`: 0 the program, 1 and on the yardsticks.
-template <typename Corsa>
-Confronto Confronta(long giri, int metri, Corsa corsa)
+// made by `esegui`: 0 the program, 1 and on the yardsticks.
+template <typename Esecuzione>
+Confronto Confronta(long giri, int metri, Esecuzione esegui)
 {
     std::vector<double> tempi;
     std::vector<std::vector<double>> tempiMetri(static_cast<std::size_t>(metri));
     std::vector<std::vector<double>> rapporti(static_cast<std::size_t>(metri));
     for (int chi = 0; chi <= metri; ++chi) {
-        corsa(chi);
+        esegui(chi);
     }
     for (long k = 0; k < giri; ++k) {
-        const Esito programma = corsa(0);
+        const Esito programma = esegui(0);
         tempi.push_back(programma.secondi);
         for (int m = 0; m < metri; ++m) {
-            const Esito metro = corsa(m + 1);
+            const Esito metro = esegui(m + 1);
             if (programma.stato != 0 || metro.stato != 0) {
                 (void)std::fprintf(stderr, "misura: a timed run failed\n");
                 std::exit(1);

@@ -182,7 +182,7 @@ int Guarda()
 // Moves past the characters that `resta` accepts within what is at hand, and
 // returns how many there were.
 template <typename Criterio>
-std::size_t Corsa(Criterio resta)
+std::size_t Tratto(Criterio resta)
 {
     const char* const inizio = cursore;
     const char* const fondo = Fondo();
@@ -199,7 +199,7 @@ template <typename Criterio>
 void Salta(Criterio resta)
 {
     do {
-        Corsa(resta);
+        Tratto(resta);
     } while (cursore == Fondo() && Ricarica());
 }
 
@@ -329,10 +329,10 @@ const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::s
     }
     std::size_t conta = 0;
     do {
-        const char* const corsa = cursore;
-        const std::size_t quanti = Corsa(InParola);
+        const char* const tratto = cursore;
+        const std::size_t quanti = Tratto(InParola);
         if (conta < capienza) {
-            std::memcpy(parola + conta, corsa, std::min(quanti, capienza - conta));
+            std::memcpy(parola + conta, tratto, std::min(quanti, capienza - conta));
         }
         conta = std::min(conta + quanti, capienza + 1);
     } while (cursore == Fondo() && Ricarica());

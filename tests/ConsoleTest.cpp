@@ -44,8 +44,10 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"2147483648", true, 2147483647, false, ""},
         {"4294967297", true, 2147483647, false, ""},
         {"99999999999999999999999999999999 1", true, 2147483647, false, "1"},
-        // Nineteen digits are summed in place; from twenty on, where the sum
-        // could wrap, they go the long way: 2^64 + 5 must not read as 5.
+        // A run of any length is summed in place, held at the bound digit by
+        // digit, so that no sum wraps: 2^64 + 5 must not read as 5, nor a
+        // run of nineteen or twenty digits, the most a 64-bit sum could hold
+        // and the first it could not, as anything but its value.
         {"0000000000000000005 x", true, 5, false, "x"},
         {"00000000000000000005 x", true, 5, false, "x"},
         {"9999999999999999999 x", true, 2147483647, false, "x"},
@@ -151,7 +153,7 @@ TEST(LeggiNumero, AChoiceAfterTheLineBefore)
 TEST(LeggiNumero, RunsOfEveryLengthAroundTheEightDigitStep)
 {
     // The first eight digits of a run are taken in one step when all eight
-    // are digits, the rest one at a time, up to 19 in place. Runs of 1 to 22
+    // are digits, the rest one at a time, held at the bound. Runs of 1 to 22
     // digits, each ended by a byte just outside the digits, by one that
     // differs from a digit only in its top bit, and by the end; the value
     // from a plain sum that saturates.

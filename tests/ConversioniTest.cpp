@@ -24,7 +24,7 @@ struct Caso {
 };
 
 // Runs the case in every way a read is taken.
-void Verifica(void (*conversione)(), const Caso& c)
+void ProvaInOgniModo(void (*conversione)(), const Caso& c)
 {
     for (const Modo& modo : Modi()) {
         const Esito e = Esegui(c.ingresso, conversione, modo);
@@ -62,16 +62,16 @@ TEST(DecimaleBinario, ConvertsTheWholeRange)
         {"7\r\n", p + RisultatoBinario("111"), ""},
     };
     for (const Caso& c : casi) {
-        Verifica(DecimaleBinario, c);
+        ProvaInOgniModo(DecimaleBinario, c);
     }
     // The count of digits comes from the count of leading zeros: each width
     // of value from its last to its first, on each side of each power of two.
     for (int bit = 1; bit < 30; ++bit) {
         const std::uint32_t potenza = std::uint32_t{1} << bit;
-        Verifica(DecimaleBinario,
-                 {std::to_string(potenza - 1) + "\n", p + RisultatoBinario(std::string(bit, '1')), ""});
-        Verifica(DecimaleBinario,
-                 {std::to_string(potenza) + "\n", p + RisultatoBinario("1" + std::string(bit, '0')), ""});
+        ProvaInOgniModo(DecimaleBinario, {std::to_string(potenza - 1) + "\n",
+                                          p + RisultatoBinario(std::string(bit, '1')), ""});
+        ProvaInOgniModo(DecimaleBinario, {std::to_string(potenza) + "\n",
+                                          p + RisultatoBinario("1" + std::string(bit, '0')), ""});
     }
 }
 
@@ -88,7 +88,7 @@ TEST(DecimaleBinario, AsksAgainSilentlyForWhatItCannotConvert)
         {"x\ny\n-\n4\n", p + p + p + p + RisultatoBinario("100"), ""},
     };
     for (const Caso& c : casi) {
-        Verifica(DecimaleBinario, c);
+        ProvaInOgniModo(DecimaleBinario, c);
     }
 }
 
@@ -106,22 +106,22 @@ TEST(DecimaleBinario, RunsEndingOnEachSideOfTheEightDigitStep)
         const std::string binario = Binario(std::stoul(cifre));
         for (const std::string dopo : {"\n", " ", "\t", "\r\n", "/", ":"}) {
             const std::string resto = dopo == "/" || dopo == ":" ? dopo : "";
-            Verifica(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
+            ProvaInOgniModo(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
             // After a line that is not a number the next lies among the bytes at
             // hand, where the quick read takes it; the first is read the long way.
-            Verifica(DecimaleBinario,
-                     {"x\n" + cifre + dopo + "\n", p + p + RisultatoBinario(binario), resto});
+            ProvaInOgniModo(DecimaleBinario,
+                            {"x\n" + cifre + dopo + "\n", p + p + RisultatoBinario(binario), resto});
         }
         // What the next line holds is left for the menu, whichever read took
         // the number and its line end.
-        Verifica(DecimaleBinario, {cifre + "\n7\n", p + RisultatoBinario(binario), "7"});
-        Verifica(DecimaleBinario, {"x\n" + cifre + "\n7\n", p + p + RisultatoBinario(binario), "7"});
+        ProvaInOgniModo(DecimaleBinario, {cifre + "\n7\n", p + RisultatoBinario(binario), "7"});
+        ProvaInOgniModo(DecimaleBinario, {"x\n" + cifre + "\n7\n", p + p + RisultatoBinario(binario), "7"});
     }
     // Out of range at ten digits and past them: asked again.
     for (const std::string troppo : {"1073741824", "9999999999", "10737418230", "999999999999"}) {
-        Verifica(DecimaleBinario, {troppo + "\n5\n", p + p + RisultatoBinario("101"), ""});
-        Verifica(DecimaleBinario, {troppo + ":\n5\n", p + p + p + RisultatoBinario("101"), ""});
-        Verifica(DecimaleBinario, {"x\n" + troppo + "\n5\n", p + p + p + RisultatoBinario("101"), ""});
+        ProvaInOgniModo(DecimaleBinario, {troppo + "\n5\n", p + p + RisultatoBinario("101"), ""});
+        ProvaInOgniModo(DecimaleBinario, {troppo + ":\n5\n", p + p + p + RisultatoBinario("101"), ""});
+        ProvaInOgniModo(DecimaleBinario, {"x\n" + troppo + "\n5\n", p + p + p + RisultatoBinario("101"), ""});
     }
 }
 
@@ -135,7 +135,7 @@ TEST(DecimaleBinario, LeavesWhatFollowsTheNumberForTheMenu)
         {"9/\n", p + RisultatoBinario("1001"), "/"},
     };
     for (const Caso& c : casi) {
-        Verifica(DecimaleBinario, c);
+        ProvaInOgniModo(DecimaleBinario, c);
     }
 }
 
@@ -155,17 +155,17 @@ TEST(BinarioDecimale, ConvertsWordsOfUpToThirtyDigits)
         {"101 0\n", p + RisultatoDecimale("5"), "0"},
     };
     for (const Caso& c : casi) {
-        Verifica(BinarioDecimale, c);
+        ProvaInOgniModo(BinarioDecimale, c);
     }
 }
 
 // Runs a binary case as it stands, where the first word is read the long
 // way, and again after a line dropped first, as the menu's line is, so that
 // the word lies among the bytes at hand, where the quick read takes it.
-void VerificaBinario(const Caso& c)
+void ProvaBinario(const Caso& c)
 {
-    Verifica(BinarioDecimale, c);
-    Verifica(
+    ProvaInOgniModo(BinarioDecimale, c);
+    ProvaInOgniModo(
         [] {
             if (ScartaRiga()) {
                 BinarioDecimale();
@@ -186,18 +186,18 @@ TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
         const std::string parola = cifre.substr(0, dim);
         const std::int64_t valore = Decimale(parola);
         for (const std::string dopo : {" ", "\t", "\n", "\r\n", "\v", "\f"}) {
-            VerificaBinario(
+            ProvaBinario(
                 {parola + dopo + "1\n", domandaBinario + RisultatoDecimale(std::to_string(valore)), "1"});
         }
         // A word of the same length with its last digit, or its first, not a
         // binary one.
         std::string sbagliata = parola;
         sbagliata.back() = '2';
-        VerificaBinario(
+        ProvaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
         sbagliata = parola;
         sbagliata.front() = '/';
-        VerificaBinario(
+        ProvaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
     }
 }
@@ -317,7 +317,7 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
         {"1/ 0: 1\n", p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"), ""},
     };
     for (const Caso& c : casi) {
-        VerificaBinario(c);
+        ProvaBinario(c);
     }
 }
 
