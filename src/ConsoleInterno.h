@@ -174,15 +174,13 @@ inline bool LeggiNumero(std::int32_t& numero)
 {
     // Fast path for a choice: one digit and the line end, after at most the
     // line end of the answer before. The mark after the bytes at hand is no
-    // line end, so what is seen here lies whole among them. It is the common
-    // case, and said so: the compiler then lays the drop of the line end that
-    // follows it straight after, seen already.
+    // line end, so what is seen here lies whole among them.
     const char* qui = console::cursore;
     if (*qui == '\n') {
         ++qui;
     }
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
+    if (qui[1] == '\n' && cifra <= 9) {
         console::cursore = qui + 1;
         numero = cifra;
         return true;
