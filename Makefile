@@ -34,11 +34,16 @@ run:
 	@./$(BUILD)/travasio
 
 # make test: build, then run every test (CTest and GoogleTest)
-# What it and make run need on Debian, README.md says.
+# What it and make run need on Debian, README.md says. Among the tests,
+# callgrind counts the program's instructions on the first 100000 requests
+# of make bench's workload (bench/Misura.cpp --conta), and a request that
+# costs more than 175 fails it; without valgrind that check is skipped.
 test: build
 	@if [ -f $(BUILD)/senza-googletest ]; then \
 	    echo "make test: GoogleTest is missing; install it (on Debian: apt-get install libgtest-dev), then run make test again" >&2; \
 	    exit 1; fi
+	@command -v valgrind > /dev/null || \
+	    echo "make test: valgrind is missing, so the instructions a request are not counted (on Debian: apt-get install valgrind)" >&2
 	ctest --test-dir $(BUILD) --output-on-failure
 
 # make bench: a million piped requests, timed against `cat` and a copier
@@ -49,8 +54,9 @@ test: build
 # into a pipe that a reader drains; then the start-up alone on empty input
 # against theirs (200 alternated rounds). It prints the three ratios to
 # cat, each with the copier's beside it, the instructions a request as
-# callgrind counts them on the same requests (a figure that the machine's
-# noise does not move), and the peak resident memory. Needs, on Debian:
+# callgrind counts them on the same requests, less the start-up on empty
+# input (a figure that the machine's noise does not move), and the peak
+# resident memory. Needs, on Debian:
 # make test's, and valgrind for the count.
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte

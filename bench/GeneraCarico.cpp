@@ -1,18 +1,18 @@
-// Writes the benchmark's workload: a million requests, one a line, from a
-// fixed seed, then a final 0; and beside it the answer that each request must
-// get, one a line, in order.
+// Writes the benchmark's workload: a million requests (or REQUESTS), one a
+// line, from a fixed seed, then a final 0; and beside it the answer that each
+// request must get, one a line, in order. A smaller workload is the start of
+// the larger one.
 //
-//   genera-carico WORKLOAD ANSWERS
+//   genera-carico WORKLOAD ANSWERS [REQUESTS]
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Testi.h"
 
 namespace {
-
-constexpr int richieste = 1000000;
 
 // splitmix64: the same sequence on every platform and library.
 std::uint64_t Casuale()
@@ -45,8 +45,9 @@ bool Scrivi(std::FILE* file, const std::string& riga)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        (void)std::fprintf(stderr, "usage: %s WORKLOAD ANSWERS\n", argv[0]);
+    const long richieste = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 1000000;
+    if ((argc != 3 && argc != 4) || richieste <= 0) {
+        (void)std::fprintf(stderr, "usage: %s WORKLOAD ANSWERS [REQUESTS]\n", argv[0]);
         return 2;
     }
     std::FILE* carico = std::fopen(argv[1], "wb");
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     bool bene = true;
-    for (int k = 0; k < richieste && bene; ++k) {
+    for (long k = 0; k < richieste && bene; ++k) {
         const std::uint64_t tipo = Fino(20);
         if (tipo < 9) {
             const std::uint64_t valore = Fino(1073741824);

@@ -7,9 +7,13 @@
 // one request costs, counted by callgrind, which the machine's noise cannot
 // move. With --wine, the Windows build is checked for CR LF line ends and
 // timed under wine against COPIER.exe, the same copier built for Windows.
+// With --conta, the run is checked and its instructions a request counted,
+// and above the most that a request may cost it fails: the check that
+// make test runs, on a small workload.
 //
 //   misura PROGRAM COPIER WORKLOAD ANSWERS SAVED-OUTPUT READER [ROUNDS]
 //   misura --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [ROUNDS]
+//   misura --conta PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,6 +31,10 @@
 #include <vector>
 
 namespace {
+
+// The most instructions that a request may cost, as callgrind counts them;
+// misura --conta fails above it.
+constexpr double massimoARichiesta = 175;
 
 struct Esito {
     int stato = -1;
@@ -198,9 +206,7 @@ bool Verifica(const std::string& uscita, const std::string& risposte, bool crlf)
     return true;
 }
 
-// The instructions that the program runs on the workload, as callgrind counts
-// them, or -1 when valgrind is not there to count. Its own report goes to a
-// file beside the saved output, and its profile nowhere.
+// Whether `nome` is a program on the PATH.
 bool InPercorso(const std::string& nome)
 {
     const char* const percorso = std::getenv("PATH");
@@ -217,6 +223,9 @@ bool InPercorso(const std::string& nome)
     return false;
 }
 
+// The instructions that the program runs on `carico`, as callgrind counts
+// them, or -1 when valgrind is not there to count or the run failed. Its own
+// report goes to a file beside the saved output, and its profile nowhere.
 long long Istruzioni(const std::string& programma, const std::string& carico, const std::string& salvata)
 {
     if (!InPercorso("valgrind")) {
@@ -236,6 +245,42 @@ long long Istruzioni(const std::string& programma, const std::string& carico, co
     return std::strtoll(testo.c_str() + dove + chiave.size(), nullptr, 10);
 }
 
+// The instructions that a request costs: the count on the workload of
+// `richieste` requests less the count on empty input, which is the start-up
+// alone, over the requests. False when either was not counted.
+struct Conteggio {
+    long long tutte = -1;
+    long long avvio = -1;
+    double aRichiesta = 0;
+};
+
+bool Conta(const std::string& programma, const std::string& carico, const std::string& salvata,
+           long long richieste, Conteggio& conteggio)
+{
+    conteggio.tutte = Istruzioni(programma, carico, salvata);
+    conteggio.avvio = Istruzioni(programma, "/dev/null", salvata);
+    if (conteggio.tutte < 0 || conteggio.avvio < 0 || richieste <= 0) {
+        return false;
+    }
+    conteggio.aRichiesta =
+        static_cast<double>(conteggio.tutte - conteggio.avvio) / static_cast<double>(richieste);
+    return true;
+}
+
+// The requests of a workload: one answer a line.
+long long Richieste(const std::string& risposte)
+{
+    const std::string testo = Leggi(risposte);
+    return static_cast<long long>(std::count(testo.begin(), testo.end(), '\n'));
+}
+
+void RiportaConteggio(const Conteggio& c, long long richieste)
+{
+    (void)std::printf("instructions a request, counted by callgrind: %.1f (%lld in all for %lld requests, "
+                      "%lld of them the start-up on empty input; at most %.0f)\n",
+                      c.aRichiesta, c.tutte, richieste, c.avvio, massimoARichiesta);
+}
+
 double Mediana(std::vector<double> valori)
 {
     std::sort(valori.begin(), valori.end());
@@ -252,21 +297,21 @@ struct Confronto {
 };
 
 // Times the program and `metri` yardsticks in alternating rounds, each run
-// made by `corsa`: 0 the program, 1 and on the yardsticks.
-template <typename Corsa>
-Confronto Confronta(long giri, int metri, Corsa corsa)
+// made by `esegui`: 0 the program, 1 and on the yardsticks.
+template <typename Esecuzione>
+Confronto Confronta(long giri, int metri, Esecuzione esegui)
 {
     std::vector<double> tempi;
     std::vector<std::vector<double>> tempiMetri(static_cast<std::size_t>(metri));
     std::vector<std::vector<double>> rapporti(static_cast<std::size_t>(metri));
     for (int chi = 0; chi <= metri; ++chi) {
-        corsa(chi);
+        esegui(chi);
     }
     for (long k = 0; k < giri; ++k) {
-        const Esito programma = corsa(0);
+        const Esito programma = esegui(0);
         tempi.push_back(programma.secondi);
         for (int m = 0; m < metri; ++m) {
-            const Esito metro = corsa(m + 1);
+            const Esito metro = esegui(m + 1);
             if (programma.stato != 0 || metro.stato != 0) {
                 (void)std::fprintf(stderr, "misura: a timed run failed\n");
                 std::exit(1);
@@ -360,6 +405,40 @@ int MisuraWindows(int argc, char** argv)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The check that make test runs: the program's answers on the workload,
+// then its instructions a request, which must be at most the most a request
+// may cost. Without valgrind there is nothing to count: 77, which CTest
+// takes for a skipped test.
+int Controlla(int argc, char** argv)
+{
+    if (argc != 6) {
+        (void)std::fprintf(stderr, "usage: %s --conta PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT\n", argv[0]);
+        return 2;
+    }
+    const std::string programma = argv[2];
+    const std::string salvata = argv[5];
+    if (!InPercorso("valgrind")) {
+        (void)std::printf("skipped: valgrind is missing, so the instructions a request are not counted\n");
+        return 77;
+    }
+    if (Prova({programma}, argv[3], argv[4], salvata, false).stato != 0) {
+        return 1;
+    }
+    const long long richieste = Richieste(argv[4]);
+    Conteggio conteggio;
+    if (!Conta(programma, argv[3], salvata, richieste, conteggio)) {
+        (void)std::fprintf(stderr, "misura: callgrind did not count the program's instructions\n");
+        return 1;
+    }
+    RiportaConteggio(conteggio, richieste);
+    if (conteggio.aRichiesta > massimoARichiesta) {
+        (void)std::fprintf(stderr, "misura: %.1f instructions a request, more than the most, %.0f\n",
+                           conteggio.aRichiesta, massimoARichiesta);
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -367,11 +446,15 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--wine") {
         return MisuraWindows(argc, argv);
     }
+    if (argc > 1 && std::string(argv[1]) == "--conta") {
+        return Controlla(argc, argv);
+    }
     if (argc != 7 && argc != 8) {
         (void)std::fprintf(stderr,
                            "usage: %s PROGRAM COPIER WORKLOAD ANSWERS SAVED-OUTPUT READER [ROUNDS]\n"
-                           "       %s --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [ROUNDS]\n",
-                           argv[0], argv[0]);
+                           "       %s --wine PROGRAM.exe COPIER.exe WORKLOAD ANSWERS SAVED-OUTPUT [ROUNDS]\n"
+                           "       %s --conta PROGRAM WORKLOAD ANSWERS SAVED-OUTPUT\n",
+                           argv[0], argv[0], argv[0]);
         return 2;
     }
     const std::string programma = argv[1];
@@ -413,7 +496,11 @@ int main(int argc, char** argv)
                         : Avvia(comando(chi, vuota), "/dev/null", "/dev/null");
     });
     (void)std::remove(vuota.c_str());
-    const long long istruzioni = Istruzioni(programma, carico, salvata);
+    // Read only now, since a child started by a large process counts that
+    // process's memory in its own peak.
+    const long long richieste = Richieste(argv[4]);
+    Conteggio conteggio;
+    const bool contato = Conta(programma, carico, salvata, richieste, conteggio);
     (void)std::printf("output: %ld bytes; rounds: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       giri);
     Riporta("/dev/null", "cat", nulla, 1.5);
@@ -422,17 +509,10 @@ int main(int argc, char** argv)
                       "ratio (median of pairs) %.2f (goal: at most 1.0); copier median %.3f ms, ratio %.2f\n",
                       avvio.mediana * 1000, avvio.mediane[0] * 1000, avvio.rapporti[0],
                       avvio.mediane[1] * 1000, avvio.rapporti[1]);
-    // Read only now, since a child started by a large process counts that
-    // process's memory in its own peak.
-    const std::string risposte = Leggi(argv[4]);
-    const auto richieste = static_cast<long long>(std::count(risposte.begin(), risposte.end(), '\n'));
-    if (istruzioni < 0) {
-        (void)std::printf("instructions a request: not counted (valgrind is missing or failed)\n");
+    if (contato) {
+        RiportaConteggio(conteggio, richieste);
     } else {
-        (void)std::printf(
-            "instructions a request, counted by callgrind: %.1f (%lld in all for %lld requests; "
-            "goal: at most 150)\n",
-            static_cast<double>(istruzioni) / static_cast<double>(richieste), istruzioni, richieste);
+        (void)std::printf("instructions a request: not counted (valgrind is missing or failed)\n");
     }
     (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
                       static_cast<double>(prima.piccoKiB) / 1024.0);

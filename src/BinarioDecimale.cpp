@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "CifreDecimali.h"
 #include "Console.h"
 #include "ValoreBinario.h"
 
@@ -33,5 +34,8 @@ void BinarioDecimale()
         Scrivi(A_CAPO "** Errore: il numero binario puo' contenere solo le cifre 0 e 1 **"_testo A_CAPO);
     }
 
-    ScriviNaturale(A_CAPO "** Il numero decimale e': "_testo, decimale, " **"_testo A_CAPO A_CAPO);
+    char cifre[16];
+    const std::size_t quante = CifreDecimali(decimale, cifre);
+    ScriviTra<sizeof cifre>(A_CAPO "** Il numero decimale e': "_testo, cifre, quante,
+                            " **"_testo A_CAPO A_CAPO);
 }

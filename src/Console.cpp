@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "OttoAllaVolta.h"
 #include "Sistema.h"
 
 namespace {
@@ -21,6 +20,7 @@ const Canale* canale = nullptr;
 // `ingresso` being those read; the mark follows them.
 using console::cursore;
 using console::ingresso;
+using console::Spazio;
 std::size_t letti = 0;
 
 const char* Fondo()
@@ -182,7 +182,7 @@ int Guarda()
 // Moves past the characters that `resta` accepts within what is at hand, and
 // returns how many there were.
 template <typename Criterio>
-std::size_t Corsa(Criterio resta)
+std::size_t Tratto(Criterio resta)
 {
     const char* const inizio = cursore;
     const char* const fondo = Fondo();
@@ -199,7 +199,7 @@ template <typename Criterio>
 void Salta(Criterio resta)
 {
     do {
-        Corsa(resta);
+        Tratto(resta);
     } while (cursore == Fondo() && Ricarica());
 }
 
@@ -221,62 +221,6 @@ bool SaltaSpazi()
     return true;
 }
 
-// The powers of ten that a 32-bit number reaches.
-constexpr std::uint32_t potenze[10] = {1,      10,      100,      1000,      10000,
-                                       100000, 1000000, 10000000, 100000000, 1000000000};
-
-// Each pair of decimal digits from 00 to 99.
-struct Coppie {
-    char cifre[200] = {};
-    constexpr Coppie()
-    {
-        for (std::size_t k = 0; k < 100; ++k) {
-            cifre[2 * k] = static_cast<char>('0' + k / 10);
-            cifre[2 * k + 1] = static_cast<char>('0' + k % 10);
-        }
-    }
-};
-constexpr Coppie coppie;
-
-// The eight decimal digits of `numero`, below 10^8, as eight characters for
-// PosaOtto, the first in the lowest byte. The number is split into halves of
-// four digits, each half into pairs, each pair into tens and units, all in
-// lanes of one 64-bit number. A product by the reciprocal, shifted and
-// masked, gives each lane's quotient (exact below each lane's bound); adding
-// the quotient times (the lane's width less the divisor) then leaves the
-// remainder in the lower half of the lane and the quotient in the upper. So
-// the last digit comes out in the lowest byte, and the order is reversed at
-// the end.
-std::uint64_t OttoCifre(std::uint32_t numero)
-{
-    const std::uint64_t quattro = numero + (numero / 10000) * ((std::uint64_t{1} << 32) - 10000);
-    const std::uint64_t inCoppie = quattro + ((quattro * 10486) >> 20 & 0x0000007F0000007FU) * (65536 - 100);
-    const std::uint64_t cifre = inCoppie + ((inCoppie * 103) >> 10 & 0x000F000F000F000FU) * (256 - 10);
-    return __builtin_bswap64(cifre | 0x3030303030303030U);
-}
-
-// The count of decimal digits of `numero`, 0 counting as one digit. For
-// the count of bits, (bits * 1233) >> 12 is the whole part of
-// bits * log10(2) for every count up to 32: a number of that many bits has
-// that many digits or one more, and one more exactly when it reaches that
-// power of ten. `numero | 1` has as many digits as `numero`.
-std::size_t ContaCifre(std::uint32_t numero)
-{
-    const std::uint32_t almeno = numero | 1U;
-    const auto stima = static_cast<std::size_t>(((32 - __builtin_clz(almeno)) * 1233) >> 12);
-    return stima + static_cast<std::size_t>(almeno >= potenze[stima]);
-}
-
-// Lays all ten decimal places of `numero`, leading zeros included, at
-// `dove`, with no loop or branch on its size: the first two from the table of
-// pairs, the other eight at once.
-[[gnu::always_inline]] inline void PosaDieci(std::uint32_t numero, char* dove)
-{
-    const std::uint32_t alte = numero / 100000000;
-    std::memcpy(dove, coppie.cifre + std::size_t{2} * alte, 2);
-    PosaOtto(dove + 2, OttoCifre(numero - alte * 100000000));
-}
-
 } // namespace
 
 namespace console {
@@ -284,7 +228,7 @@ namespace console {
 char ingresso[capienzaIngresso + margineIngresso] = {};
 const char* cursore = ingresso;
 
-char uscita[capienzaUscita + margineUscita + anticipoMassimo];
+char uscita[capienzaUscita + margineUscita];
 char* libero = uscita;
 
 void Trabocca()
@@ -301,10 +245,6 @@ void Trabocca()
 
 void ScriviOltre(const char* testo, std::size_t lunghezza)
 {
-    // A literal that Anteponi wrote may lie past the end.
-    if (libero >= limite) {
-        Trabocca();
-    }
     while (lunghezza > 0) {
         const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - libero));
         std::memcpy(libero, testo, parte);
@@ -389,10 +329,10 @@ const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::s
     }
     std::size_t conta = 0;
     do {
-        const char* const corsa = cursore;
-        const std::size_t quanti = Corsa(InParola);
+        const char* const tratto = cursore;
+        const std::size_t quanti = Tratto(InParola);
         if (conta < capienza) {
-            std::memcpy(parola + conta, corsa, std::min(quanti, capienza - conta));
+            std::memcpy(parola + conta, tratto, std::min(quanti, capienza - conta));
         }
         conta = std::min(conta + quanti, capienza + 1);
     } while (cursore == Fondo() && Ricarica());
@@ -406,33 +346,19 @@ const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::s
     return parola;
 }
 
-void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo)
-{
-    constexpr std::size_t dieci = 10;
-    if (prima.lunghezza() < dieci || !console::NelMargine(prima.lunghezza() + dieci + dopo.lunghezza())) {
-        // Composed aside, and copied sixteen bytes at a time.
-        char testo[32] = {};
-        PosaDieci(numero, testo + 6);
-        const std::size_t quante = ContaCifre(numero);
-        ScriviTra<16>(prima, testo + 16 - quante, quante, dopo);
-        return;
-    }
-    // Composed in the free room itself: the ten places end where the digits
-    // end, and the literal before them, as long as they at least, then goes
-    // over the leading zeros.
-    char* const qui = console::libero;
-    char* const dopoCifre = qui + prima.lunghezza() + ContaCifre(numero);
-    PosaDieci(numero, dopoCifre - dieci);
-    std::memcpy(qui, prima.inizio(), prima.lunghezza());
-    std::memcpy(dopoCifre, dopo.inizio(), dopo.lunghezza());
-    console::Avanza(dopoCifre + dopo.lunghezza());
-}
-
+// True once a read found the end of the input before anything but white
+// space, or a read or a write failed: the dialogue cannot go on.
 bool Interrotta()
 {
     return andamento != Andamento::aperto;
 }
 
+// After a read that found the end of the input, or failed, a line end goes
+// first, so that what follows starts on a line of its own; then the output
+// is flushed and closed. Returns `stato`, or 2 after telling on standard
+// error that the input could not be read or the output could not be written
+// or closed; 141 without a word when the reader of a pipe went away where no
+// signal ended the program for it (Windows).
 int Chiudi(int stato)
 {
     Prepara();

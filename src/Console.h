@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Canale.h"
-
 // The console reads and writes that the whole dialogue shares.
 //
 // The program reads standard input and writes standard output through
@@ -50,68 +48,30 @@ constexpr Testo operator""_testo(const char* inizio, std::size_t lunghezza)
     return {inizio, lunghezza};
 }
 
-// Binds the console to `nuovo`, which must outlive its use, and starts it
-// anew. Without it the console uses the system's from its first use.
-void Collega(const Canale& nuovo);
-
-// Skips white space, then reads an optional sign and a run of decimal
-// digits; a sign must be followed at once by a digit. A run beyond the signed
-// 32-bit range saturates at its lowest or highest value. The character after
-// the number stays unread. Returns whether a number was read; a number cut
-// short by a failed read is not.
+// Skips white space and reads a decimal number, held at the signed 32-bit range; whether one was read.
 inline bool LeggiNumero(std::int32_t& numero);
 
-// Skips white space, then reads the run of characters up to the next white
-// space, which stays unread. `lunghezza` becomes the length of the word, or
-// N + 1 for any longer word. Returns where its first N characters are: in
-// the input itself, valid until the next read, when the word lay whole
-// there, else copied to `parola`. Either way N bytes can be read there;
-// those past the word mean nothing. Returns null when no word was there to
-// read, or a read failed.
+// Skips white space and reads a word: where its first N bytes lie, its length in `lunghezza`; or null.
 template <std::size_t N>
 const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza);
 
-// Drops the input up to and including the next line end, or to its end;
-// nothing once the dialogue cannot go on. Returns whether it can go on, as
-// Interrotta does not.
+// Drops the input up to and including the next line end; whether the dialogue can go on.
 inline bool ScartaRiga();
-
-// Whether `c` is white space: a blank, a tab, a line end, a carriage return,
-// a vertical tab or a form feed.
-inline bool Spazio(char c);
 
 // Writes a string literal.
 inline void Scrivi(Testo testo);
 
-// Writes a string literal ahead of the write that follows, which checks the
-// room for both (the banner goes so, ahead of the menu).
-inline void Anteponi(Testo testo);
-
-// Writes `lunghezza` bytes from `testo`.
-inline void ScriviByte(const char* testo, std::size_t lunghezza);
-
-// Writes the first `lunghezza` of the `N` characters at `testo`, all of
-// which can be read, between two literals, as one write: the copy of all N,
-// whose size is known when compiling, is a few moves.
+// Writes the first `lunghezza` of the N characters at `testo`, between two literals, as one write.
 template <std::size_t N>
 void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo);
 
-// Writes `numero` in decimal between two literals.
-void ScriviNaturale(Testo prima, std::uint32_t numero, Testo dopo);
-
-// True once a read found the end of the input before anything but white
-// space, or a read or a write failed: the dialogue cannot go on.
+// Whether the input ended before anything but white space, or a read or a write failed.
 bool Interrotta();
 
-// Ends the dialogue: after a read that found the end of the input, or failed,
-// writes a line end so that what follows starts on a line of its own; then
-// flushes and closes the output. Returns `stato`, or 2 after telling on
-// standard error that the input could not be read or the output could not be
-// written or closed; 141 without a word when the reader of a pipe went away
-// where no signal ended the program for it (Windows).
+// Ends the dialogue and closes the output: `stato`, or 2 after telling a failure, 141 for a reader gone.
 int Chiudi(int stato);
 
-// The inline fast paths of the reads and writes above: not for callers.
+// The machinery behind these, inline: not for callers.
 #include "ConsoleInterno.h"
 
 #endif

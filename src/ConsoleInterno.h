@@ -3,15 +3,21 @@
 
 // The machinery behind Console.h, inline so that the commonest reads and
 // writes cost a few moves: its buffers, their rules, and the fast path of
-// each read and write. Not for callers: they use Console.h, which includes
-// this at its end. Only the console's own unit and its tests look inside.
+// each read and write. Not for the dialogue: it uses Console.h, which
+// includes this at its end. Only the console's own unit looks inside, and
+// the tests, the fuzzer and the checker, which bind a channel of their own.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
+#include "Canale.h"
 #include "OttoAllaVolta.h"
+
+// Binds the console to `nuovo`, which must outlive its use, and starts it
+// anew. Without it the console uses the system's from its first use.
+void Collega(const Canale& nuovo);
 
 namespace console {
 
@@ -103,19 +109,22 @@ struct Spazi {
 };
 inline constexpr Spazi spazi;
 
+// Whether `c` is white space: a blank, a tab, a line end, a carriage return,
+// a vertical tab or a form feed.
+inline bool Spazio(char c)
+{
+    return spazi.tabella[static_cast<unsigned char>(c)];
+}
+
 // The output buffer. The next byte goes at `libero`, before `limite`
 // between two writes. Past the buffer's `capienzaUscita` bytes lie
 // `margineUscita` more, so that a write of at most so many bytes (NelMargine)
 // is copied first and its room checked once, after the copy: what it put
-// past the end waits there while the full buffer goes out. Beyond them lie
-// `anticipoMassimo` more, for a literal that Anteponi writes ahead of such a
-// write, whose room it does not check, only that it starts before the
-// buffer's end.
+// past the end waits there while the full buffer goes out.
 constexpr std::size_t capienzaUscita = std::size_t{1} << 16;
 constexpr std::size_t margineUscita = 512;
-constexpr std::size_t anticipoMassimo = 64;
 
-extern char uscita[capienzaUscita + margineUscita + anticipoMassimo];
+extern char uscita[capienzaUscita + margineUscita];
 constexpr char* limite = uscita + capienzaUscita;
 extern char* libero;
 
@@ -142,34 +151,38 @@ inline void Avanza(char* fine)
     }
 }
 
-} // namespace console
-
-inline bool Spazio(char c)
+// Writes `lunghezza` bytes from `testo`.
+inline void ScriviByte(const char* testo, std::size_t lunghezza)
 {
-    return console::spazi.tabella[static_cast<unsigned char>(c)];
+    if (!NelMargine(lunghezza)) {
+        ScriviOltre(testo, lunghezza);
+        return;
+    }
+    char* const qui = libero;
+    std::memcpy(qui, testo, lunghezza);
+    Avanza(qui + lunghezza);
 }
 
+} // namespace console
+
+// Skips white space, then reads an optional sign and a run of decimal
+// digits; a sign must be followed at once by a digit. A run beyond the signed
+// 32-bit range saturates at its lowest or highest value. The character after
+// the number stays unread. Returns whether a number was read; a number cut
+// short by a failed read is not.
 inline bool LeggiNumero(std::int32_t& numero)
 {
-    // Fast path for a choice: one digit or two and the line end, after at
-    // most the line end of the answer before. The mark after the bytes at
-    // hand is no line end, so what is seen here lies whole among them. One
-    // digit is the common case, and said so: the compiler then lays the drop
-    // of the line end that follows it straight after, seen already.
+    // Fast path for a choice: one digit and the line end, after at most the
+    // line end of the answer before. The mark after the bytes at hand is no
+    // line end, so what is seen here lies whole among them.
     const char* qui = console::cursore;
     if (*qui == '\n') {
         ++qui;
     }
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
-    if (__builtin_expect(static_cast<long>(qui[1] == '\n' && cifra <= 9), 1) != 0) {
+    if (qui[1] == '\n' && cifra <= 9) {
         console::cursore = qui + 1;
         numero = cifra;
-        return true;
-    }
-    const auto seconda = static_cast<unsigned char>(qui[1] - '0');
-    if (qui[2] == '\n' && cifra <= 9 && seconda <= 9) {
-        console::cursore = qui + 2;
-        numero = cifra * 10 + seconda;
         return true;
     }
     // Fast path for any other number with no sign that lies whole among the
@@ -184,6 +197,13 @@ inline bool LeggiNumero(std::int32_t& numero)
     return console::LeggiNumeroPiano(numero);
 }
 
+// Skips white space, then reads the run of characters up to the next white
+// space, which stays unread. `lunghezza` becomes the length of the word, or
+// N + 1 for any longer word. Returns where its first N characters are: in
+// the input itself, valid until the next read, when the word lay whole
+// there, else copied to `parola`. Either way N bytes can be read there;
+// those past the word mean nothing. Returns null when no word was there to
+// read, or a read failed.
 template <std::size_t N>
 const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
 {
@@ -200,7 +220,7 @@ const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
     // lowest bit set in `fermi` is exactly the first byte at or below the
     // blank.
     const char* parte = console::cursore;
-    while (Spazio(*parte)) {
+    while (console::Spazio(*parte)) {
         ++parte;
     }
     const char* p = parte;
@@ -213,7 +233,7 @@ const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
         }
         p += 8;
     }
-    if (Spazio(*p)) {
+    if (console::Spazio(*p)) {
         console::cursore = p;
         const auto trovata = static_cast<std::size_t>(p - parte);
         lunghezza = trovata <= N ? trovata : N + 1;
@@ -222,6 +242,9 @@ const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
     return console::LeggiParolaPiana(parola, N, lunghezza);
 }
 
+// Drops the input up to and including the next line end, or to its end;
+// nothing once the dialogue cannot go on. Returns whether it can go on, as
+// Interrotta does not.
 inline bool ScartaRiga()
 {
     // Fast path: the line end is the very next character, which the mark is
@@ -234,34 +257,13 @@ inline bool ScartaRiga()
     return console::ScartaRigaPiana();
 }
 
-inline void ScriviByte(const char* testo, std::size_t lunghezza)
-{
-    if (!console::NelMargine(lunghezza)) {
-        console::ScriviOltre(testo, lunghezza);
-        return;
-    }
-    char* const qui = console::libero;
-    std::memcpy(qui, testo, lunghezza);
-    console::Avanza(qui + lunghezza);
-}
-
 inline void Scrivi(Testo testo)
 {
-    ScriviByte(testo.inizio(), testo.lunghezza());
+    console::ScriviByte(testo.inizio(), testo.lunghezza());
 }
 
-inline void Anteponi(Testo testo)
-{
-    // A literal too long to go ahead, or one that would start past the end
-    // (after another Anteponi), is written as Scrivi writes it.
-    if (testo.lunghezza() > console::anticipoMassimo || console::libero >= console::limite) {
-        Scrivi(testo);
-        return;
-    }
-    std::memcpy(console::libero, testo.inizio(), testo.lunghezza());
-    console::libero += testo.lunghezza();
-}
-
+// All N characters at `testo` can be read: their copy, whose size is known
+// when compiling, is a few moves.
 template <std::size_t N>
 void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo)
 {

@@ -13,9 +13,7 @@ int main()
 {
     std::int32_t scelta = 0;
     do {
-        // The menu is written at once after the banner, and checks the room
-        // for both.
-        Anteponi("** Programma di conversione di base **"_testo A_CAPO A_CAPO);
+        Scrivi("** Programma di conversione di base **"_testo A_CAPO A_CAPO);
         scelta = Menu();
         // After a choice cut short this drops nothing; a choice followed by
         // the end is acted on.

@@ -19,16 +19,16 @@ struct Esito {
     std::string resto;
 };
 
-// `inCorsa` runs the piece amid the input, after a number was read from the
+// `nelMezzo` runs the piece amid the input, after a number was read from the
 // same bytes at hand, as every read but the first of a dialogue is run; else
 // it runs at the very start, where the first read must fetch its bytes.
 // `pezzo`, when not 0, hands the input over that many bytes at a time.
 template <typename Passo>
-Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std::size_t pezzo = 0)
+Esito Esegui(const std::string& ingresso, Passo passo, bool nelMezzo = false, std::size_t pezzo = 0)
 {
-    Memoria memoria(inCorsa ? "0 " + ingresso : ingresso, pezzo == 0 ? Memoria::mai : pezzo);
+    Memoria memoria(nelMezzo ? "0 " + ingresso : ingresso, pezzo == 0 ? Memoria::mai : pezzo);
     Collega(memoria.canale());
-    if (inCorsa) {
+    if (nelMezzo) {
         std::int32_t primo = -1;
         if (!LeggiNumero(primo) || primo != 0) {
             Esito guasto;
@@ -64,7 +64,7 @@ Esito Esegui(const std::string& ingresso, Passo passo, bool inCorsa = false, std
 inline constexpr std::size_t pezzi[] = {0, 1, 2, 3, 7, 8, 9};
 
 struct Modo {
-    bool inCorsa;
+    bool nelMezzo;
     std::size_t pezzo;
 };
 
@@ -73,9 +73,9 @@ struct Modo {
 inline std::vector<Modo> Modi()
 {
     std::vector<Modo> modi;
-    for (const bool inCorsa : {false, true}) {
+    for (const bool nelMezzo : {false, true}) {
         for (const std::size_t pezzo : pezzi) {
-            modi.push_back({inCorsa, pezzo});
+            modi.push_back({nelMezzo, pezzo});
         }
     }
     return modi;
@@ -97,12 +97,12 @@ std::vector<std::pair<Caso, Modo>> InOgniModo(const Caso (&casi)[N])
 template <typename Passo>
 Esito Esegui(const std::string& ingresso, Passo passo, const Modo& modo)
 {
-    return Esegui(ingresso, passo, modo.inCorsa, modo.pezzo);
+    return Esegui(ingresso, passo, modo.nelMezzo, modo.pezzo);
 }
 
 inline std::string Descrivi(const Modo& modo)
 {
-    return std::string(modo.inCorsa ? " (amid the input" : " (at its start") +
+    return std::string(modo.nelMezzo ? " (amid the input" : " (at its start") +
            (modo.pezzo == 0 ? "" : ", in pieces of " + std::to_string(modo.pezzo)) + ")";
 }
 

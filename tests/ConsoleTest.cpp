@@ -44,8 +44,10 @@ TEST(LeggiNumero, ReadsSignsSaturatesAndLeavesTheRest)
         {"2147483648", true, 2147483647, false, ""},
         {"4294967297", true, 2147483647, false, ""},
         {"99999999999999999999999999999999 1", true, 2147483647, false, "1"},
-        // Nineteen digits are summed in place; from twenty on, where the sum
-        // could wrap, they go the long way: 2^64 + 5 must not read as 5.
+        // A run of any length is summed in place, held at the bound digit by
+        // digit, so that no sum wraps: 2^64 + 5 must not read as 5, nor a
+        // run of nineteen or twenty digits, the most a 64-bit sum could hold
+        // and the first it could not, as anything but its value.
         {"0000000000000000005 x", true, 5, false, "x"},
         {"00000000000000000005 x", true, 5, false, "x"},
         {"9999999999999999999 x", true, 2147483647, false, "x"},
@@ -151,7 +153,7 @@ TEST(LeggiNumero, AChoiceAfterTheLineBefore)
 TEST(LeggiNumero, RunsOfEveryLengthAroundTheEightDigitStep)
 {
     // The first eight digits of a run are taken in one step when all eight
-    // are digits, the rest one at a time, up to 19 in place. Runs of 1 to 22
+    // are digits, the rest one at a time, held at the bound. Runs of 1 to 22
     // digits, each ended by a byte just outside the digits, by one that
     // differs from a digit only in its top bit, and by the end; the value
     // from a plain sum that saturates.
@@ -332,88 +334,13 @@ TEST(ScartaRiga, DropsUpToAndIncludingTheLineEnd)
     }
 }
 
-TEST(ScriviNaturale, WritesDecimalBetweenItsFrame)
-{
-    struct Caso {
-        std::uint32_t numero;
-        std::string testo;
-    };
-    const Caso casi[] = {
-        {0, "[0]"},
-        {9, "[9]"},
-        {10, "[10]"},
-        {99, "[99]"},
-        {100, "[100]"},
-        {999999999, "[999999999]"},
-        {1000000000, "[1000000000]"},
-        {1073741823, "[1073741823]"},
-        {UINT32_MAX, "[4294967295]"},
-    };
-    for (const Caso& c : casi) {
-        EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("["_testo, c.numero, "]"_testo); }).uscita, c.testo)
-            << c.numero;
-    }
-}
-
-// The digits are laid with no loop on the number's size: its count of digits
-// comes from its count of bits, mended at each power of ten, and its last
-// eight digits from halves of four, split at 10^8. Each of these borders, and
-// each power of two, with the numbers on either side of it, after a literal
-// shorter than the ten places and after one as long.
-TEST(ScriviNaturale, EveryPowerOfTenAndOfTwoAndTheirNeighbours)
-{
-    const Testo letterali[] = {"0"_testo,         "01"_testo,         "012"_testo,        "0123"_testo,
-                               "01234"_testo,     "012345"_testo,     "0123456"_testo,    "01234567"_testo,
-                               "012345678"_testo, "0123456789"_testo, "0123456789A"_testo};
-    std::vector<std::uint64_t> bordi;
-    for (std::uint64_t potenza = 1; potenza <= UINT32_MAX; potenza *= 10) {
-        bordi.push_back(potenza);
-    }
-    for (int bit = 0; bit < 32; ++bit) {
-        bordi.push_back(std::uint64_t{1} << bit);
-    }
-    bordi.push_back(std::uint64_t{UINT32_MAX} + 1);
-    for (const std::uint64_t bordo : bordi) {
-        for (std::uint64_t numero = bordo == 1 ? 0 : bordo - 1;
-             numero <= std::min(bordo + 1, std::uint64_t{UINT32_MAX}); ++numero) {
-            const auto n = static_cast<std::uint32_t>(numero);
-            EXPECT_EQ(Esegui("x", [&] { ScriviNaturale("["_testo, n, "]"_testo); }).uscita,
-                      "[" + std::to_string(n) + "]")
-                << n;
-            // A literal of ten or more before the number is written over
-            // the leading zeros; a shorter one is not, and what came before
-            // it stays as it was.
-            for (const Testo prima : letterali) {
-                const std::string atteso =
-                    "abcdefghij" + std::string(prima.inizio(), prima.lunghezza()) + std::to_string(n) + " **";
-                EXPECT_EQ(Esegui("x",
-                                 [&] {
-                                     Scrivi("abcdefghij"_testo);
-                                     ScriviNaturale(prima, n, " **"_testo);
-                                 })
-                              .uscita,
-                          atteso)
-                    << n;
-            }
-        }
-    }
-}
-
-// A literal of 64, the most that Anteponi writes ahead unchecked; two of
-// them, one too long for that, are written as Scrivi writes them, and so is
-// a second Anteponi that would start past the buffer's end.
-#define ANTEPOSTO "<-- sessantaquattro byte scritti davanti alla scrittura dopo -->"
-
 TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 {
-    static_assert(sizeof ANTEPOSTO - 1 == console::anticipoMassimo, "the literal is as long as may go ahead");
     // The output buffer holds 64 KiB, and a short write may go 512 bytes past
-    // its end before the full buffer goes out. A text, a number, which copies
-    // 16 bytes to write 10, binary digits, which copy 32 to write 30, the
-    // same between two texts, and bytes of just within the margin and just
-    // beyond it follow one another, with two numbers composed in the buffer
-    // after a literal of 26, and literals written ahead of a write by
-    // Anteponi before the first text and before each long write; each of
+    // its end before the full buffer goes out. A text, decimal digits, which
+    // copy 16 bytes to write 10, binary digits, which copy 32 to write 30,
+    // the same between two texts, a decimal answer in its frame, and bytes of
+    // just within the margin and just beyond it follow one another; each of
     // them starts at every place from a few bytes more than it copies before
     // the buffer's end to just after it.
     const std::size_t capienza = 1 << 16;
@@ -422,6 +349,8 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
     for (std::size_t k = 0; k < sizeof cifre; ++k) {
         cifre[k] = static_cast<char>(k < 30 ? '0' + (k * 7 % 3 == 0) : '#');
     }
+    const char decimale[16] = {'2', '1', '4', '7', '4', '8', '3', '6',
+                               '4', '7', '#', '#', '#', '#', '#', '#'};
     const std::size_t lunghezze[] = {511, 512, 513, 514, 600};
     std::string lunghi[5];
     for (std::size_t k = 0; k < 5; ++k) {
@@ -429,38 +358,28 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
             lunghi[k] += static_cast<char>('A' + (i + k) % 26);
         }
     }
-    const std::string anteposto = ANTEPOSTO;
     const std::string scritte = "** Programma di conversione di base **\n\n" + testo + "2147483647" +
-                                std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[7]" +
-                                "** Il numero decimale e': 7 **" + "** Il numero decimale e': 1073741823 **" +
-                                anteposto + lunghi[0] + anteposto + lunghi[1] + anteposto + lunghi[2] +
-                                anteposto + lunghi[3] + anteposto + lunghi[4] + anteposto + anteposto +
-                                lunghi[1] + anteposto + anteposto + lunghi[1];
+                                std::string(cifre, 30) + "!" + "<" + std::string(cifre, 29) + ">" + "[2]" +
+                                "** Il numero decimale e': 2147483647 **" + lunghi[0] + lunghi[1] +
+                                lunghi[2] + lunghi[3] + lunghi[4];
     for (std::size_t prima = capienza - scritte.size() - 2; prima <= capienza + 2; ++prima) {
         std::string riempito(prima, '.');
         for (std::size_t k = 0; k < prima; k += 997) {
             riempito[k] = static_cast<char>('a' + k % 26);
         }
         const Esito e = Esegui("x", [&] {
-            ScriviByte(riempito.data(), riempito.size());
-            Anteponi("** Programma di conversione di base **\n\n"_testo);
-            ScriviByte(testo.data(), testo.size());
-            ScriviNaturale(""_testo, 2147483647, ""_testo);
+            console::ScriviByte(riempito.data(), riempito.size());
+            Scrivi("** Programma di conversione di base **\n\n"_testo);
+            console::ScriviByte(testo.data(), testo.size());
+            ScriviTra<sizeof decimale>(""_testo, decimale, 10, ""_testo);
             ScriviTra<sizeof cifre>(""_testo, cifre, 30, ""_testo);
             Scrivi("!"_testo);
             ScriviTra<sizeof cifre>("<"_testo, cifre, 29, ">"_testo);
-            ScriviNaturale("["_testo, 7, "]"_testo);
-            ScriviNaturale("** Il numero decimale e': "_testo, 7, " **"_testo);
-            ScriviNaturale("** Il numero decimale e': "_testo, 1073741823, " **"_testo);
+            ScriviTra<sizeof decimale>("["_testo, decimale, 1, "]"_testo);
+            ScriviTra<sizeof decimale>("** Il numero decimale e': "_testo, decimale, 10, " **"_testo);
             for (const std::string& lungo : lunghi) {
-                Anteponi(ANTEPOSTO ""_testo);
-                ScriviByte(lungo.data(), lungo.size());
+                console::ScriviByte(lungo.data(), lungo.size());
             }
-            Anteponi(ANTEPOSTO ANTEPOSTO ""_testo);
-            ScriviByte(lunghi[1].data(), lunghi[1].size());
-            Anteponi(ANTEPOSTO ""_testo);
-            Anteponi(ANTEPOSTO ""_testo);
-            ScriviByte(lunghi[1].data(), lunghi[1].size());
         });
         ASSERT_EQ(e.uscita.size(), prima + scritte.size()) << "prima=" << prima;
         EXPECT_EQ(Differenza(e.uscita, riempito + scritte), "") << "prima=" << prima;
@@ -470,45 +389,43 @@ TEST(Scrivi, WritesThatStraddleTheBufferEndComeOutWhole)
 TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
 {
     // A frame around a copy that would not fit the margin is written piece
-    // by piece, a number's frame included; so is a literal longer than the
-    // margin. Each would run past the margin were it copied whole when the
-    // buffer is all but full, which the sanitizer build catches.
+    // by piece; so is a literal longer than the margin. Each would run past
+    // the margin were it copied whole when the buffer is all but full, which
+    // the sanitizer build catches.
 #define DIECI "0123456789"
 #define CENTO DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI DIECI
-#define CINQUANTA DIECI DIECI DIECI DIECI DIECI
+#define QUARANTA DIECI DIECI DIECI DIECI
     const std::string cento = CENTO;
     char cifre[8] = {'1', '0', '1', '1', '#', '#', '#', '#'};
+    const char decimale[16] = {'1', '0', '7', '3', '7', '4', '1', '8',
+                               '2', '3', '#', '#', '#', '#', '#', '#'};
     for (const std::size_t prima :
          {std::size_t{0}, std::size_t{(1 << 16) - 300}, std::size_t{(1 << 16) - 1}}) {
         const std::string riempito(prima, '.');
         const Esito e = Esegui("x", [&] {
-            ScriviByte(riempito.data(), riempito.size());
+            console::ScriviByte(riempito.data(), riempito.size());
             ScriviTra<sizeof cifre>(CENTO CENTO CENTO ""_testo, cifre, 4, CENTO CENTO CENTO ""_testo);
             Scrivi(CENTO CENTO CENTO CENTO CENTO CENTO ""_testo);
         });
         const std::string trecento = cento + cento + cento;
         EXPECT_EQ(Differenza(e.uscita, riempito + trecento + "1011" + trecento + trecento + trecento), "")
             << "prima=" << prima;
-        const Esito numero = Esegui("x", [&] {
-            ScriviByte(riempito.data(), riempito.size());
-            ScriviNaturale(CENTO CENTO CENTO ""_testo, 1073741823, CENTO CENTO CENTO ""_testo);
-        });
-        EXPECT_EQ(Differenza(numero.uscita, riempito + trecento + "1073741823" + trecento), "")
-            << "prima=" << prima;
-        // A number's frame of just the margin is composed in place; one of a
-        // byte more goes the long way.
+        // A frame and its copy of just the margin go as one copy; a byte more
+        // goes the long way.
         const Esito bordo = Esegui("x", [&] {
-            ScriviByte(riempito.data(), riempito.size());
-            ScriviNaturale(CENTO CENTO CINQUANTA "0"_testo, 1073741823, CENTO CENTO CINQUANTA "0"_testo);
-            ScriviNaturale(CENTO CENTO CINQUANTA "0"_testo, 1073741823, CENTO CENTO CINQUANTA "01"_testo);
+            console::ScriviByte(riempito.data(), riempito.size());
+            ScriviTra<sizeof decimale>(CENTO CENTO QUARANTA "01234567"_testo, decimale, 10,
+                                       CENTO CENTO QUARANTA "01234567"_testo);
+            ScriviTra<sizeof decimale>(CENTO CENTO QUARANTA "01234567"_testo, decimale, 10,
+                                       CENTO CENTO QUARANTA "012345678"_testo);
         });
-        const std::string lato = cento + cento + cento.substr(0, 50) + "0";
+        const std::string lato = cento + cento + cento.substr(0, 40) + "01234567";
         EXPECT_EQ(Differenza(bordo.uscita,
-                             riempito + lato + "1073741823" + lato + lato + "1073741823" + lato + "1"),
+                             riempito + lato + "1073741823" + lato + lato + "1073741823" + lato + "8"),
                   "")
             << "prima=" << prima;
     }
-#undef CINQUANTA
+#undef QUARANTA
 #undef CENTO
 #undef DIECI
 }
@@ -586,11 +503,11 @@ TEST(Console, FailedWriteStopsTheDialogue)
     Memoria memoria("1\n2\n3\n", Memoria::mai, Memoria::mai, 0);
     Collega(memoria.canale());
     const std::string pieno(1 << 16, 'x');
-    ScriviByte(pieno.data(), pieno.size());
+    console::ScriviByte(pieno.data(), pieno.size());
     std::int32_t numero = 0;
     EXPECT_FALSE(LeggiNumero(numero)) << "no read after output was lost";
     EXPECT_TRUE(Interrotta());
-    ScriviByte(std::string(200000, 'x').c_str(), 200000);
+    console::ScriviByte(std::string(200000, 'x').c_str(), 200000);
     EXPECT_EQ(memoria.scritture, 1) << "nothing more is tried after a failed write";
     EXPECT_EQ(Chiudi(0), 2);
 }
@@ -600,7 +517,7 @@ TEST(Console, FailedWriteOfAFullBufferIsReported)
     Memoria memoria("", Memoria::mai, Memoria::mai, 0);
     Collega(memoria.canale());
     const std::string lungo(300000, 'x');
-    ScriviByte(lungo.c_str(), lungo.size());
+    console::ScriviByte(lungo.c_str(), lungo.size());
     EXPECT_TRUE(Interrotta());
     EXPECT_EQ(Chiudi(1), 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Banco.h"
 #include "BinarioDecimale.h"
 #include "CifreBinarie.h"
+#include "CifreDecimali.h"
 #include "Console.h"
 #include "DecimaleBinario.h"
 #include "Menu.h"
@@ -22,7 +24,7 @@ struct Caso {
 };
 
 // Runs the case in every way a read is taken.
-void Verifica(void (*conversione)(), const Caso& c)
+void ProvaInOgniModo(void (*conversione)(), const Caso& c)
 {
     for (const Modo& modo : Modi()) {
         const Esito e = Esegui(c.ingresso, conversione, modo);
@@ -60,16 +62,16 @@ TEST(DecimaleBinario, ConvertsTheWholeRange)
         {"7\r\n", p + RisultatoBinario("111"), ""},
     };
     for (const Caso& c : casi) {
-        Verifica(DecimaleBinario, c);
+        ProvaInOgniModo(DecimaleBinario, c);
     }
     // The count of digits comes from the count of leading zeros: each width
     // of value from its last to its first, on each side of each power of two.
     for (int bit = 1; bit < 30; ++bit) {
         const std::uint32_t potenza = std::uint32_t{1} << bit;
-        Verifica(DecimaleBinario,
-                 {std::to_string(potenza - 1) + "\n", p + RisultatoBinario(std::string(bit, '1')), ""});
-        Verifica(DecimaleBinario,
-                 {std::to_string(potenza) + "\n", p + RisultatoBinario("1" + std::string(bit, '0')), ""});
+        ProvaInOgniModo(DecimaleBinario, {std::to_string(potenza - 1) + "\n",
+                                          p + RisultatoBinario(std::string(bit, '1')), ""});
+        ProvaInOgniModo(DecimaleBinario, {std::to_string(potenza) + "\n",
+                                          p + RisultatoBinario("1" + std::string(bit, '0')), ""});
     }
 }
 
@@ -86,7 +88,7 @@ TEST(DecimaleBinario, AsksAgainSilentlyForWhatItCannotConvert)
         {"x\ny\n-\n4\n", p + p + p + p + RisultatoBinario("100"), ""},
     };
     for (const Caso& c : casi) {
-        Verifica(DecimaleBinario, c);
+        ProvaInOgniModo(DecimaleBinario, c);
     }
 }
 
@@ -104,22 +106,22 @@ TEST(DecimaleBinario, RunsEndingOnEachSideOfTheEightDigitStep)
         const std::string binario = Binario(std::stoul(cifre));
         for (const std::string dopo : {"\n", " ", "\t", "\r\n", "/", ":"}) {
             const std::string resto = dopo == "/" || dopo == ":" ? dopo : "";
-            Verifica(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
+            ProvaInOgniModo(DecimaleBinario, {cifre + dopo + "\n", p + RisultatoBinario(binario), resto});
             // After a line that is not a number the next lies among the bytes at
             // hand, where the quick read takes it; the first is read the long way.
-            Verifica(DecimaleBinario,
-                     {"x\n" + cifre + dopo + "\n", p + p + RisultatoBinario(binario), resto});
+            ProvaInOgniModo(DecimaleBinario,
+                            {"x\n" + cifre + dopo + "\n", p + p + RisultatoBinario(binario), resto});
         }
         // What the next line holds is left for the menu, whichever read took
         // the number and its line end.
-        Verifica(DecimaleBinario, {cifre + "\n7\n", p + RisultatoBinario(binario), "7"});
-        Verifica(DecimaleBinario, {"x\n" + cifre + "\n7\n", p + p + RisultatoBinario(binario), "7"});
+        ProvaInOgniModo(DecimaleBinario, {cifre + "\n7\n", p + RisultatoBinario(binario), "7"});
+        ProvaInOgniModo(DecimaleBinario, {"x\n" + cifre + "\n7\n", p + p + RisultatoBinario(binario), "7"});
     }
     // Out of range at ten digits and past them: asked again.
     for (const std::string troppo : {"1073741824", "9999999999", "10737418230", "999999999999"}) {
-        Verifica(DecimaleBinario, {troppo + "\n5\n", p + p + RisultatoBinario("101"), ""});
-        Verifica(DecimaleBinario, {troppo + ":\n5\n", p + p + p + RisultatoBinario("101"), ""});
-        Verifica(DecimaleBinario, {"x\n" + troppo + "\n5\n", p + p + p + RisultatoBinario("101"), ""});
+        ProvaInOgniModo(DecimaleBinario, {troppo + "\n5\n", p + p + RisultatoBinario("101"), ""});
+        ProvaInOgniModo(DecimaleBinario, {troppo + ":\n5\n", p + p + p + RisultatoBinario("101"), ""});
+        ProvaInOgniModo(DecimaleBinario, {"x\n" + troppo + "\n5\n", p + p + p + RisultatoBinario("101"), ""});
     }
 }
 
@@ -133,7 +135,7 @@ TEST(DecimaleBinario, LeavesWhatFollowsTheNumberForTheMenu)
         {"9/\n", p + RisultatoBinario("1001"), "/"},
     };
     for (const Caso& c : casi) {
-        Verifica(DecimaleBinario, c);
+        ProvaInOgniModo(DecimaleBinario, c);
     }
 }
 
@@ -153,17 +155,17 @@ TEST(BinarioDecimale, ConvertsWordsOfUpToThirtyDigits)
         {"101 0\n", p + RisultatoDecimale("5"), "0"},
     };
     for (const Caso& c : casi) {
-        Verifica(BinarioDecimale, c);
+        ProvaInOgniModo(BinarioDecimale, c);
     }
 }
 
 // Runs a binary case as it stands, where the first word is read the long
 // way, and again after a line dropped first, as the menu's line is, so that
 // the word lies among the bytes at hand, where the quick read takes it.
-void VerificaBinario(const Caso& c)
+void ProvaBinario(const Caso& c)
 {
-    Verifica(BinarioDecimale, c);
-    Verifica(
+    ProvaInOgniModo(BinarioDecimale, c);
+    ProvaInOgniModo(
         [] {
             if (ScartaRiga()) {
                 BinarioDecimale();
@@ -184,18 +186,18 @@ TEST(BinarioDecimale, WordsEndingAtEachPlaceOfAStep)
         const std::string parola = cifre.substr(0, dim);
         const std::int64_t valore = Decimale(parola);
         for (const std::string dopo : {" ", "\t", "\n", "\r\n", "\v", "\f"}) {
-            VerificaBinario(
+            ProvaBinario(
                 {parola + dopo + "1\n", domandaBinario + RisultatoDecimale(std::to_string(valore)), "1"});
         }
         // A word of the same length with its last digit, or its first, not a
         // binary one.
         std::string sbagliata = parola;
         sbagliata.back() = '2';
-        VerificaBinario(
+        ProvaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
         sbagliata = parola;
         sbagliata.front() = '/';
-        VerificaBinario(
+        ProvaBinario(
             {sbagliata + " 1\n", domandaBinario + erroreCifre + domandaBinario + RisultatoDecimale("1"), ""});
     }
 }
@@ -219,6 +221,42 @@ TEST(CifreBinarie, EveryPlaceOfEachByteAsThePlainLoop)
         const std::size_t cifre = CifreBinarie(v, binario);
         ASSERT_LE(cifre, sizeof binario) << "valore=" << v;
         EXPECT_EQ(std::string(binario, cifre), Binario(v)) << "valore=" << v;
+    }
+}
+
+// The decimal digits come with no loop or branch on the value's size: their
+// count from the count of bits, mended at each power of ten; the first two
+// from the table of pairs, split off at 10^8; the other eight from halves of
+// four, split at 10^4, then pairs. Each power of ten and of two with the
+// values beside it, every count of 10^8 that 32 bits reach, and a digit's
+// last value at each place before it turns over, so that every lane carries;
+// 0, the largest converted and the largest of 32 bits; against the plain loop.
+TEST(CifreDecimali, EveryBorderOfItsStepsAsThePlainLoop)
+{
+    std::vector<std::uint64_t> bordi = {1073741823, UINT32_MAX};
+    for (std::uint64_t potenza = 1; potenza <= UINT32_MAX; potenza *= 10) {
+        for (std::uint64_t cifra = 1; cifra <= 9; ++cifra) {
+            bordi.push_back(cifra * potenza);
+        }
+    }
+    for (int bit = 0; bit < 32; ++bit) {
+        bordi.push_back(std::uint64_t{1} << bit);
+    }
+    for (std::uint64_t alte = 1; alte <= 42; ++alte) {
+        bordi.push_back(alte * 100000000);
+        bordi.push_back(alte * 100000000 + 12349999);
+    }
+    std::vector<std::uint32_t> valori = {0};
+    for (const std::uint64_t bordo : bordi) {
+        for (std::uint64_t v = bordo - 1; v <= std::min(bordo + 1, std::uint64_t{UINT32_MAX}); ++v) {
+            valori.push_back(static_cast<std::uint32_t>(v));
+        }
+    }
+    for (const std::uint32_t v : valori) {
+        char decimale[16];
+        const std::size_t cifre = CifreDecimali(v, decimale);
+        ASSERT_LE(cifre, std::size_t{10}) << "valore=" << v;
+        EXPECT_EQ(std::string(decimale, cifre), Decimali(v)) << "valore=" << v;
     }
 }
 
@@ -279,7 +317,7 @@ TEST(BinarioDecimale, RefusesLongWordsFirstThenOtherDigits)
         {"1/ 0: 1\n", p + erroreCifre + p + erroreCifre + p + RisultatoDecimale("1"), ""},
     };
     for (const Caso& c : casi) {
-        VerificaBinario(c);
+        ProvaBinario(c);
     }
 }
 
@@ -310,7 +348,7 @@ TEST(Conversioni, StopWhenTheInputEnds)
 
 TEST(Menu, TheLineAfterTheChoiceIsReadNext)
 {
-    // The inline read of one digit or two leaves the line end after it, which
+    // The read of a choice, inline or not, leaves the line end after it, which
     // the line's drop takes; the next line then gives the next number.
     for (const std::string prima : {"", "x\n", "x\n\n"}) {
         for (const std::string scelta : {"1", "12", "123", "1 9"}) {
@@ -374,7 +412,8 @@ TEST(Menu, ReturnsTheNumberAsRead)
         EXPECT_EQ(Differenza(e.uscita, menu), "") << "ingresso=" << c.ingresso << Descrivi(modo);
         // After a line dropped first, as the menu's line is, and after the
         // line end that a conversion leaves, the choice lies among the bytes
-        // at hand, where the inline read takes one digit or two.
+        // at hand, where the inline read takes one digit, and the eight-digit
+        // step any other run.
         for (const std::string prima : {"x\n", "x\n\n"}) {
             scelta = 99;
             const Esito dopo = Esegui(

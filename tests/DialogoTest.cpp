@@ -99,7 +99,7 @@ std::string Atteso(const std::string& testo)
     return doppio;
 }
 
-struct Corsa {
+struct Esecuzione {
     std::string uscita;
     std::string errori;
     int stato = -1;
@@ -112,23 +112,24 @@ int Stato(int risposta)
 
 // Runs the program on `ingresso`; `uscita` is where its standard output goes,
 // `ambiente` what is set for it.
-Corsa Avvia(const std::string& ingresso, const std::string& uscita = "", const std::string& ambiente = "")
+Esecuzione Avvia(const std::string& ingresso, const std::string& uscita = "",
+                 const std::string& ambiente = "")
 {
     const std::string dir = Cartella();
     Salva(dir + "in", ingresso);
     const std::string verso = uscita.empty() ? dir + "out" : uscita;
     const std::string comando =
         limitato + ambiente + Programma() + " < " + dir + "in > " + verso + " 2> " + dir + "err";
-    Corsa corsa;
-    corsa.stato = Stato(std::system(comando.c_str()));
-    corsa.uscita = uscita.empty() ? Leggi(dir + "out") : "";
-    corsa.errori = Leggi(dir + "err");
-    return corsa;
+    Esecuzione esecuzione;
+    esecuzione.stato = Stato(std::system(comando.c_str()));
+    esecuzione.uscita = uscita.empty() ? Leggi(dir + "out") : "";
+    esecuzione.errori = Leggi(dir + "err");
+    return esecuzione;
 }
 
 TEST(Dialogo, ExampleSessionByteForByte)
 {
-    const Corsa corsa = Avvia("1\n10\n0\n");
+    const Esecuzione esecuzione = Avvia("1\n10\n0\n");
     const std::string trascrizione = "** Programma di conversione di base **\n"
                                      "\n"
                                      "1) Conversione decimale -> binario\n"
@@ -143,9 +144,9 @@ TEST(Dialogo, ExampleSessionByteForByte)
                                      "2) Conversione binario -> decimale\n"
                                      "0) Esci\n"
                                      "Scelta: ";
-    EXPECT_EQ(Differenza(corsa.uscita, Atteso(trascrizione)), "");
-    EXPECT_EQ(corsa.stato, 0);
-    EXPECT_EQ(corsa.errori, "");
+    EXPECT_EQ(Differenza(esecuzione.uscita, Atteso(trascrizione)), "");
+    EXPECT_EQ(esecuzione.stato, 0);
+    EXPECT_EQ(esecuzione.errori, "");
 }
 
 TEST(Dialogo, WholeSessions)
@@ -189,10 +190,10 @@ TEST(Dialogo, WholeSessions)
         {"2\n   \n", m + domandaBinario + "\n", 1},
     };
     for (const Caso& c : casi) {
-        const Corsa corsa = Avvia(c.ingresso);
-        EXPECT_EQ(Differenza(corsa.uscita, Atteso(c.uscita)), "") << "ingresso=" << c.ingresso;
-        EXPECT_EQ(corsa.stato, c.stato) << "ingresso=" << c.ingresso;
-        EXPECT_EQ(corsa.errori, "") << "ingresso=" << c.ingresso;
+        const Esecuzione esecuzione = Avvia(c.ingresso);
+        EXPECT_EQ(Differenza(esecuzione.uscita, Atteso(c.uscita)), "") << "ingresso=" << c.ingresso;
+        EXPECT_EQ(esecuzione.stato, c.stato) << "ingresso=" << c.ingresso;
+        EXPECT_EQ(esecuzione.errori, "") << "ingresso=" << c.ingresso;
     }
 }
 
@@ -227,9 +228,9 @@ TEST(Dialogo, LineEndsAtTheOutputBufferEndComeOutWhole)
                     continue;
                 }
                 provato = true;
-                const Corsa corsa = Avvia(ingresso);
-                EXPECT_EQ(Differenza(corsa.uscita, attesa), "") << "line end at byte " << posto;
-                EXPECT_EQ(corsa.stato, 0) << "line end at byte " << posto;
+                const Esecuzione esecuzione = Avvia(ingresso);
+                EXPECT_EQ(Differenza(esecuzione.uscita, attesa), "") << "line end at byte " << posto;
+                EXPECT_EQ(esecuzione.stato, 0) << "line end at byte " << posto;
             }
         }
         EXPECT_TRUE(provato) << "no session puts a line end at byte " << posto;
@@ -294,20 +295,20 @@ TEST(Dialogo, CtrlZEndsTheInputOnWindowsOnly)
     const std::string uscitaAccanto = m + b + erroreCifre + b + erroreCifre + b + RisultatoDecimale("1") + m;
     tutti.push_back({accanto, uscitaAccanto, 0, uscitaAccanto, 0});
     for (const Caso& c : tutti) {
-        const Corsa corsa = Avvia(c.ingresso);
+        const Esecuzione esecuzione = Avvia(c.ingresso);
         const bool windows = FineRigaDoppia();
         const std::string prova = c.ingresso.substr(0, 12);
-        EXPECT_EQ(Differenza(corsa.uscita, Atteso(windows ? c.uscitaWindows : c.uscita)), "") << prova;
-        EXPECT_EQ(corsa.stato, windows ? c.statoWindows : c.stato) << prova;
+        EXPECT_EQ(Differenza(esecuzione.uscita, Atteso(windows ? c.uscitaWindows : c.uscita)), "") << prova;
+        EXPECT_EQ(esecuzione.stato, windows ? c.statoWindows : c.stato) << prova;
     }
 }
 
 TEST(Dialogo, FullDiskIsAnError)
 {
     for (const std::string ingresso : {"0\n", "1\n10\n0\n", ""}) {
-        const Corsa corsa = Avvia(ingresso, "/dev/full");
-        EXPECT_EQ(corsa.stato, 2) << "ingresso=" << ingresso;
-        EXPECT_EQ(corsa.errori, Atteso("travasio: errore di scrittura: No space left on device\n"))
+        const Esecuzione esecuzione = Avvia(ingresso, "/dev/full");
+        EXPECT_EQ(esecuzione.stato, 2) << "ingresso=" << ingresso;
+        EXPECT_EQ(esecuzione.errori, Atteso("travasio: errore di scrittura: No space left on device\n"))
             << "ingresso=" << ingresso;
     }
 }
@@ -544,10 +545,10 @@ TEST(Dialogo, WhatTheSystemSaysAtTheRealDescriptorsIsMetThere)
     const std::string ambiente = "LD_PRELOAD=" TRAVASIO_INTERPOSTO
                                  " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
     for (const Caso& c : casi) {
-        const Corsa corsa = Avvia(c.ingresso, "", ambiente + "TRAVASIO_GUASTO=" + c.guasto + " ");
-        EXPECT_EQ(Differenza(corsa.uscita, c.uscita), "") << c.guasto;
-        EXPECT_EQ(corsa.stato, c.stato) << c.guasto;
-        EXPECT_EQ(corsa.errori, c.errori) << c.guasto;
+        const Esecuzione esecuzione = Avvia(c.ingresso, "", ambiente + "TRAVASIO_GUASTO=" + c.guasto + " ");
+        EXPECT_EQ(Differenza(esecuzione.uscita, c.uscita), "") << c.guasto;
+        EXPECT_EQ(esecuzione.stato, c.stato) << c.guasto;
+        EXPECT_EQ(esecuzione.errori, c.errori) << c.guasto;
     }
 }
 

@@ -53,6 +53,17 @@ inline std::string Binario(std::uint64_t valore)
     return cifre;
 }
 
+// The decimal digits of `valore`, the most significant first.
+inline std::string Decimali(std::uint64_t valore)
+{
+    std::string cifre;
+    do {
+        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 10));
+        valore /= 10;
+    } while (valore != 0);
+    return cifre;
+}
+
 // The value of a word of the characters 0 and 1, the first the most
 // significant, or -1 when it holds any other.
 inline std::int64_t Decimale(const std::string& parola)
