@@ -128,10 +128,10 @@ WASM_OPT := wasm-opt -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_pr
     --strip-debug --strip-producers
 NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
-# (cmake/impagina.js), named with the version of project() in CMakeLists.txt,
+# (web-build/impagina.js), named with the version of project() in CMakeLists.txt,
 # and the web folder for a site, the same page with its manifest, service
 # worker and icon, which installs and starts offline where the site is
-# https or the machine itself (cmake/incartella.js). Needs, on Debian:
+# https or the machine itself (web-build/incartella.js). Needs, on Debian:
 # clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
 # libclang-rt-14-dev-wasm32 binaryen nodejs.
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -143,8 +143,8 @@ web:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
-	$(NODE) cmake/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
-	$(NODE) cmake/incartella.js $(PAGINA) $(CARTELLA_WEB)
+	$(NODE) web-build/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
+	$(NODE) web-build/incartella.js $(PAGINA) $(CARTELLA_WEB)
 
 # make wasm-test: the module and its host under node
 # The host's tests (web/wasi.js), the module's imports against
