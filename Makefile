@@ -160,14 +160,17 @@ wasm-test: web build
 # dropped against the native program, the session saved and printed, and
 # its messages where JavaScript, WebAssembly or its script cannot run. The
 # picture of it is refreshed in build-wasm/pagina.png (committed as
-# docs/pagina.png). Then the web
+# docs/pagina.png). Then the practice, the working and the worksheets
+# against build/travasio, a worksheet's link and its print (pdfinfo,
+# pdftotext from poppler-utils). Then the web
 # folder over http in both browsers: installable, and started again with
-# the server stopped. Needs, on Debian: chromium firefox-esr npm, npm ci at
+# the server stopped. Needs, on Debian: chromium firefox-esr npm poppler-utils, npm ci at
 # the top of the tree, and make web's.
 web-test: web build
 	@[ -d node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci at the top of the tree" >&2; exit 1; }
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+	$(NODE) tests/web/pagina-esercizi.js $(PAGINA) --programma $(BUILD)/travasio
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 
 # make bench-web: the same requests through the module, then the page's answer time

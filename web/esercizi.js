@@ -112,7 +112,9 @@
     let fatte = 0;
     let estratti = 0;
 
-    async function nuovo() {
+    // The focus goes to the field, but not from a choice being made: the
+    // arrow keys move through the choices, and each one draws anew.
+    async function nuovo(alCampo) {
       const mio = ++estratti;
       campo.disabled = true;
       prossimo.disabled = true;
@@ -137,7 +139,9 @@
       campo.value = "";
       campo.disabled = false;
       prossimo.disabled = false;
-      campo.focus();
+      if (alCampo) {
+        campo.focus();
+      }
     }
 
     function correggi() {
@@ -196,13 +200,13 @@
       campo.value = "";
       campo.focus();
     });
-    pulsante(prossimo, nuovo);
+    pulsante(prossimo, () => nuovo(true));
     for (const e of document.querySelectorAll('input[name="verso-esercizi"], #bit-esercizi')) {
-      e.addEventListener("change", nuovo);
+      e.addEventListener("change", () => nuovo(false));
     }
     elemento("esercitati").addEventListener("toggle", function () {
       if (this.open && corrente === null) {
-        nuovo();
+        nuovo(true);
       }
     });
   }
@@ -304,6 +308,12 @@
       }
       sezione.open = true;
       if (esercizi.length === 0) {
+        mostrata++;
+        scheda.replaceChildren();
+        soluzioni.replaceChildren();
+        elemento("consegna").hidden = true;
+        chiaveEl.hidden = true;
+        comandi.hidden = true;
         stato.textContent = "Il collegamento non contiene una scheda valida: preparane una nuova.";
         return;
       }

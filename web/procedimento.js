@@ -258,8 +258,8 @@
     // The check: the answer divided by 2 again and again gives the digits back.
     const righe = divisioni(valore);
     const resti = righe.map((r) => r[2]).reverse().join("");
-    const passi = righe.map(([n, q, r]) => `${n} : 2 = ${q} resto ${r}`).join("; ");
-    sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), `${passi}. I resti letti dal basso verso l'alto danno `,
+    const passi = righe.flatMap(([n, q, r], k) => [k > 0 ? "; " : "", detto([`${n} : 2 = ${q} resto ${r}`], `${n} diviso 2 fa ${q}, resto ${r}`)]);
+    sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), ...passi, ". I resti letti dal basso verso l'alto danno ",
       numero(resti, 2), resti === cifre
         ? (cifre === scritto ? ", proprio il numero di partenza." : ", proprio il numero di partenza senza gli zeri iniziali.")
         : ", che non è il numero di partenza."));
