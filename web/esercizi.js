@@ -265,7 +265,8 @@
       chiaveEl.hidden = false;
       chiaveEl.open = false;
       comandi.hidden = false;
-      stato.textContent = `Scheda pronta: ${esercizi.length} esercizi. Il collegamento riporta la stessa scheda.`;
+      stato.textContent = `Scheda pronta: ${esercizi.length} ${esercizi.length === 1 ? "esercizio" : "esercizi"}. ` +
+        "Chi apre il collegamento vede la stessa scheda.";
     }
 
     elemento("scelte-scheda").addEventListener("submit", (evento) => {

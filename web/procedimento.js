@@ -217,7 +217,7 @@
   function correzioneBinaria(data, errore, righe) {
     const p = paragrafo("correzione", "La tua risposta: ", segnata(data, errore.indice, 2), ". ");
     if (errore.esponente < 0) {
-      p.append("La cifra segnata è di troppo: ci sono meno divisioni.");
+      p.append("La cifra segnata è di troppo: le divisioni danno meno cifre.");
     } else {
       const [n, , r] = righe[errore.esponente];
       p.append(errore.indice < data.length ? "La cifra segnata è sbagliata: " : "Qui manca una cifra: ",
