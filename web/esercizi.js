@@ -229,6 +229,33 @@
     return esercizi.length > 0 && esercizi.length <= 100 && !esercizi.includes(null) ? esercizi : [];
   }
 
+  // The page puts the focus in its input line once its program has started,
+  // which scrolls to it: a sheet opened from its link is brought back into
+  // sight then.
+  function inVista(dove) {
+    const corpo = document.body;
+    const avviata = () => !["avvio", "occupato"].includes(corpo.dataset.stato);
+    // Two frames: the page keeps its line in sight in the next one.
+    const riporta = () => requestAnimationFrame(() => requestAnimationFrame(() => {
+      const alto = dove.getBoundingClientRect().top;
+      if (alto < 0 || alto > innerHeight / 2) {
+        dove.scrollIntoView();
+      }
+    }));
+    dove.scrollIntoView();
+    if (avviata()) {
+      riporta();
+      return;
+    }
+    const osservatore = new MutationObserver(() => {
+      if (avviata()) {
+        osservatore.disconnect();
+        riporta();
+      }
+    });
+    osservatore.observe(corpo, { attributes: true, attributeFilter: ["data-stato"] });
+  }
+
   function Scheda() {
     const sezione = elemento("schede");
     const scheda = elemento("scheda");
@@ -318,7 +345,7 @@
         stato.textContent = "Il collegamento non contiene una scheda valida: preparane una nuova.";
         return;
       }
-      mostra(esercizi).then(() => sezione.scrollIntoView());
+      mostra(esercizi).then(() => inVista(elemento("consegna")));
     }
     addEventListener("hashchange", dallIndirizzo);
     dallIndirizzo();

@@ -6,14 +6,15 @@
 // not, it says so, and the section carries data-concorda="no".
 // The page inlines this file; it builds nothing but DOM.
 //
-//   TravasioProcedimento.procedimento({ verso, risposta, digitato, studente, titolo })
+//   TravasioProcedimento.procedimento({ verso, risposta, digitato, studente, titolo, ordine })
 //     verso: "decimale-binario" (risposta is binary digits) or
 //            "binario-decimale" (risposta is a decimal number);
 //     digitato: what was typed, when known (a leading zero or sign kept);
 //     studente: an answer to mark, its first wrong digit and the division
 //               whose remainder that digit is;
-//     titolo: the heading, if not the conversion's own.
-//   TravasioProcedimento.rifiuto({ digitato, messaggio, titolo })
+//     titolo: the heading, if not the conversion's own;
+//     ordine: the number of the block, put before the heading ("3. ").
+//   TravasioProcedimento.rifiuto({ digitato, messaggio, titolo, ordine })
 //     an input the program refused: what was typed and its message.
 //   TravasioProcedimento.numero(cifre, base)
 //     a number with its base beside it, read aloud as it is written.
@@ -271,24 +272,32 @@
     return sezione;
   }
 
-  function procedimento({ verso, risposta, digitato, studente, titolo }) {
-    const sezione = verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
+  function intitola(sezione, titolo, ordine) {
+    const h3 = sezione.querySelector("h3");
     if (titolo !== undefined) {
-      sezione.querySelector("h3").replaceChildren(titolo);
+      h3.replaceChildren(titolo);
+    }
+    if (ordine !== undefined) {
+      h3.prepend(`${ordine}. `);
     }
     return sezione;
   }
 
+  function procedimento({ verso, risposta, digitato, studente, titolo, ordine }) {
+    const sezione = verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
+    return intitola(sezione, titolo, ordine);
+  }
+
   // An input the program did not convert has no working: what was typed,
   // and why, in the program's own words.
-  function rifiuto({ digitato, messaggio, titolo }) {
+  function rifiuto({ digitato, messaggio, titolo, ordine }) {
     const sezione = crea("section", "procedimento", [
       crea("h3", null, [titolo ?? "Numero rifiutato"]),
       paragrafo(null, "Hai scritto ", crea("code", null, [digitato]), ": il programma non lo ha convertito e ha risposto ",
         crea("q", null, [messaggio]), ". Non c'è quindi un calcolo da mostrare."),
     ]);
     sezione.dataset.concorda = "si";
-    return sezione;
+    return intitola(sezione, undefined, ordine);
   }
 
   const TravasioProcedimento = { procedimento, rifiuto, numero, spazio, pulita };

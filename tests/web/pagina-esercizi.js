@@ -406,11 +406,18 @@ async function schermoBasso(scheda, url, dove, browser) {
           `«Riprova» ${fatti.pulsante ? "" : "not "}in sight, the page ${fatti.larghezza} px wide`);
       }
     }
+    // Opened from its link, the sheet is in sight once the program has
+    // started below it.
+    await scheda.goto("about:blank");
     await scheda.goto(url + "#scheda=" + Array.from({ length: 10 }, () => "b" + "10".repeat(15)).join("-"));
-    await attendi(scheda, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"));
-    const larghezza = await scheda.evaluate(() => document.documentElement.scrollWidth);
-    if (larghezza > 740) {
-      guasti.push(`${dove}, a screen of 740 by 360: with a sheet of 30-bit words the page is ${larghezza} px wide`);
+    await attendi(scheda, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta") &&
+      document.body.dataset.stato === "attesa");
+    await scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
+    const [larghezza, alto] = await scheda.evaluate(() =>
+      [document.documentElement.scrollWidth, document.getElementById("scheda").getBoundingClientRect().top]);
+    if (larghezza > 740 || alto < 0 || alto >= 360) {
+      guasti.push(`${dove}, a screen of 740 by 360: with a sheet of 30-bit words opened from its link the page is ` +
+        `${larghezza} px wide, the sheet's top at ${Math.round(alto)} px`);
     }
   } finally {
     await scheda.setViewport({ width: 760, height: 640 });
