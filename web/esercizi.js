@@ -121,7 +121,11 @@
       riprova.hidden = true;
       esito.textContent = "";
       correzione.replaceChildren();
-      const e = estrai(scelto("verso-esercizi"), Number(elemento("bit-esercizi").value));
+      // Not the same exercise twice in a row, where the size has room for it.
+      let e = estrai(scelto("verso-esercizi"), Number(elemento("bit-esercizi").value));
+      for (let volte = 0; volte < 20 && corrente !== null && e.verso === corrente.verso && e.domanda === corrente.domanda; volte++) {
+        e = estrai(scelto("verso-esercizi"), Number(elemento("bit-esercizi").value));
+      }
       let risposta;
       try {
         [risposta] = await chiave([e]);
@@ -157,7 +161,8 @@
       }
       const giusta = pulita(scritto) === corrente.risposta;
       // Each exercise counts once, for its first answer.
-      if (!corrente.contato) {
+      const primo = !corrente.contato;
+      if (primo) {
         corrente.contato = true;
         fatte++;
         giuste += giusta ? 1 : 0;
@@ -166,7 +171,7 @@
       if (giusta) {
         esito.replaceChildren(document.createElement("strong"));
         esito.firstChild.textContent = "Giusto!";
-        esito.append(" ", ...testoEsercizio(corrente, corrente.risposta));
+        esito.append(" ", ...testoEsercizio(corrente, corrente.risposta), primo ? "" : ". Nel punteggio conta la prima risposta.");
         correzione.replaceChildren();
         riprova.hidden = true;
         prossimo.focus();
@@ -174,7 +179,7 @@
       }
       esito.replaceChildren(document.createElement("strong"));
       esito.firstChild.textContent = "Non è giusto.";
-      esito.append(" Guarda il calcolo qui sotto, poi scegli «Riprova» o «Prossimo».");
+      esito.append(" Più sotto trovi il calcolo; poi scegli «Riprova» o «Prossimo».");
       correzione.replaceChildren(procedimento({
         verso: corrente.verso,
         risposta: corrente.risposta,

@@ -53,11 +53,25 @@
   }
 
   // Binary digits in groups of four from the right, set apart by the style
-  // alone, so that a copy gives the digits unbroken.
-  function gruppi(cifre) {
+  // alone, so that a copy gives the digits unbroken; a line may break
+  // between two groups, and the base stays with the last. The digit at
+  // `segno`, if any, is marked; at the very end, a missing one.
+  function gruppi(cifre, base, segno = -1) {
     const pezzi = [];
-    for (let fine = cifre.length; fine > 0; fine -= 4) {
-      pezzi.unshift(crea("span", "gruppo", [cifre.slice(Math.max(0, fine - 4), fine)]));
+    for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= 4) {
+      const inizio = Math.max(0, fine - 4);
+      const figli = segno >= inizio && segno < fine
+        ? [cifre.slice(inizio, segno), crea("mark", null, [cifre[segno]]), cifre.slice(segno + 1, fine)]
+        : [cifre.slice(inizio, fine)];
+      if (pezzi.length === 0) {
+        if (segno === cifre.length) {
+          figli.push(crea("mark", "manca", ["_"]));
+        }
+        figli.push(crea("span", "base", [pedice(base)]));
+        pezzi.push(crea("span", "gruppo", figli));
+      } else {
+        pezzi.unshift(crea("span", "gruppo", figli), document.createElement("wbr"));
+      }
     }
     return pezzi;
   }
@@ -65,9 +79,9 @@
   // A binary number is read digit by digit, as a teacher reads it out.
   function numero(cifre, base) {
     cifre = String(cifre);
-    const mostrato = base === 2 && cifre.length > 4 ? gruppi(cifre) : [cifre];
     const parole = base === 2 ? [...cifre].join(" ") : cifre;
-    return detto([...mostrato, crea("span", "base", [pedice(base)])], `${parole} in base ${BASI[base]}`);
+    const mostrato = base === 2 ? gruppi(cifre, base) : [crea("span", "gruppo", [cifre, crea("span", "base", [pedice(base)])])];
+    return detto(mostrato, `${parole} in base ${BASI[base]}`);
   }
 
   // The space for an answer, as a worksheet leaves it: `………₂`.
@@ -82,7 +96,9 @@
     }
     mostrato.push("2", crea("span", "copia", ["^"]), crea("sup", null, [String(esponente)]));
     const parole = `2 elevato alla ${esponente}`;
-    return detto(mostrato, fattore !== undefined ? `${fattore} per ${parole}` : parole);
+    const termine = detto(mostrato, fattore !== undefined ? `${fattore} per ${parole}` : parole);
+    termine.classList.add("termine");
+    return termine;
   }
 
   function paragrafo(classe, ...figli) {
@@ -164,17 +180,8 @@
   }
 
   function segnata(cifre, indice, base) {
-    const prima = cifre.slice(0, indice);
-    const dopo = cifre.slice(indice + 1);
-    const mostrato = [prima];
-    if (indice < cifre.length) {
-      mostrato.push(crea("mark", null, [cifre[indice]]));
-    } else {
-      mostrato.push(crea("mark", "manca", ["_"]));
-    }
-    mostrato.push(dopo, crea("span", "base", [pedice(base)]));
     const parole = [...cifre].join(" ");
-    return detto(mostrato, `${parole || "nessuna cifra"} in base ${BASI[base]}, con la cifra in posizione ${indice + 1} da sinistra segnata`);
+    return detto(gruppi(cifre, base, indice), `${parole} in base ${BASI[base]}, con la cifra in posizione ${indice + 1} da sinistra segnata`);
   }
 
   function inBinario(risposta, digitato, studente) {

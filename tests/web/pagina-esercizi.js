@@ -213,7 +213,14 @@ async function esercitati(scheda, url, dove) {
       const visto = await scheda.evaluate(() => {
         const c = document.querySelector("#correzione .correzione");
         const m = c && c.querySelector("mark");
-        const prima = m ? [...m.parentElement.childNodes].slice(0, [...m.parentElement.childNodes].indexOf(m)).map((n) => n.textContent).join("") : null;
+        // The digits shown before the mark.
+        let prima = null;
+        if (m) {
+          const r = document.createRange();
+          r.setStart(m.closest("[aria-hidden]"), 0);
+          r.setEndBefore(m);
+          prima = r.toString();
+        }
         const errata = document.querySelector("#correzione tr.errata");
         return {
           esito: document.getElementById("esito").textContent,
@@ -377,16 +384,24 @@ async function stampa(scheda, url, dove) {
   }
 }
 
-// A phone held sideways: the answer field, and the button the focus moves
-// to, in sight; the page no wider than the screen with the widest working
-// and sheet open.
+// A phone held sideways, and a phone's narrow screen: the answer field, and
+// the button the focus moves to, in sight; the page no wider than the
+// screen with the widest working, a student's answer of thirty digits and
+// a sheet of thirty-digit words open; a sheet opened from its link in sight
+// once the program has started above it.
+const SCHERMI = [
+  [740, 360, true],
+  [320, 640, false],
+];
+
 async function schermoBasso(scheda, url, dove, browser) {
-  await scheda.setViewport({ width: 740, height: 360, isMobile: browser === "Chromium", hasTouch: browser === "Chromium" });
-  try {
+  for (const [width, height, telefono] of SCHERMI) {
+    const schermo = `${dove}, a screen of ${width} by ${height}`;
+    await scheda.setViewport({ width, height, isMobile: telefono && browser === "Chromium", hasTouch: telefono && browser === "Chromium" });
     await scheda.goto(url);
     await scheda.click("#esercitati summary");
     await pronto(scheda);
-    for (const verso of ["decimale-binario", "binario-decimale"]) {
+    for (const [verso, scritto] of [["decimale-binario", "10".repeat(15)], ["binario-decimale", "1"]]) {
       await scheda.click(`input[name="verso-esercizi"][value="${verso}"]`);
       await scheda.select("#bit-esercizi", "30");
       await pronto(scheda, true);
@@ -394,34 +409,35 @@ async function schermoBasso(scheda, url, dove, browser) {
         const r = document.getElementById("risposta").getBoundingClientRect();
         return r.top >= 0 && r.bottom <= innerHeight;
       });
-      await scheda.keyboard.type("1");
+      await scheda.keyboard.type(scritto);
       await scheda.keyboard.press("Enter");
       await attendi(scheda, () => document.activeElement.id === "riprova");
-      const fatti = await scheda.evaluate(() => {
+      const fatti = await scheda.evaluate(async () => {
+        await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
         const r = document.getElementById("riprova").getBoundingClientRect();
         return { pulsante: r.top >= 0 && r.bottom <= innerHeight, larghezza: document.documentElement.scrollWidth };
       });
-      if (!campoInVista || !fatti.pulsante || fatti.larghezza > 740) {
-        guasti.push(`${dove}, a screen of 740 by 360, ${verso}: the field is ${campoInVista ? "" : "not "}in sight, ` +
+      if (!campoInVista || !fatti.pulsante || fatti.larghezza > width) {
+        guasti.push(`${schermo}, ${verso}: the field is ${campoInVista ? "" : "not "}in sight, ` +
           `«Riprova» ${fatti.pulsante ? "" : "not "}in sight, the page ${fatti.larghezza} px wide`);
       }
     }
-    // Opened from its link, the sheet is in sight once the program has
-    // started below it.
     await scheda.goto("about:blank");
     await scheda.goto(url + "#scheda=" + Array.from({ length: 10 }, () => "b" + "10".repeat(15)).join("-"));
     await attendi(scheda, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta") &&
       document.body.dataset.stato === "attesa");
-    await scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
+    await scheda.evaluate(() => {
+      document.getElementById("chiave").open = true;
+      return new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+    });
     const [larghezza, alto] = await scheda.evaluate(() =>
       [document.documentElement.scrollWidth, document.getElementById("scheda").getBoundingClientRect().top]);
-    if (larghezza > 740 || alto < 0 || alto >= 360) {
-      guasti.push(`${dove}, a screen of 740 by 360: with a sheet of 30-bit words opened from its link the page is ` +
+    if (larghezza > width || alto < 0 || alto >= height) {
+      guasti.push(`${schermo}: with a sheet of 30-bit words and its key, opened from its link, the page is ` +
         `${larghezza} px wide, the sheet's top at ${Math.round(alto)} px`);
     }
-  } finally {
-    await scheda.setViewport({ width: 760, height: 640 });
   }
+  await scheda.setViewport({ width: 760, height: 640 });
 }
 
 const BROWSER = [
