@@ -155,6 +155,17 @@ async function esercitati(scheda, url, dove) {
   await scheda.focus("#esercitati summary");
   await scheda.keyboard.press("Enter");
   await pronto(scheda);
+  // The arrow keys move through the directions, each drawing anew, and the
+  // focus stays with them.
+  await scheda.focus('input[name="verso-esercizi"][value="decimale-binario"]');
+  await scheda.keyboard.press("ArrowRight");
+  try {
+    await attendi(scheda, () => document.getElementById("domanda").dataset.verso === "binario-decimale" &&
+      !document.getElementById("risposta").disabled && document.activeElement.value === "binario-decimale");
+  } catch {
+    guasti.push(`${dove}: the arrow key moves the focus to ${await scheda.evaluate(() => document.activeElement.id || document.activeElement.value)}` +
+      ` and draws ${await scheda.$eval("#domanda", (e) => e.dataset.verso)}`);
+  }
   let fatte = 0;
   let giuste = 0;
   for (const [verso, bit, mosse] of PRATICA) {
