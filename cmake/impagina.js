@@ -24,9 +24,9 @@ const licenza = fs.readFileSync(path.join(radice, "LICENSE"), "utf8");
 const codice = fs.readFileSync(ospite, "utf8");
 const binario = fs.readFileSync(modulo);
 const web = (nome) => [path.join(radice, "web", nome), fs.readFileSync(path.join(radice, "web", nome), "utf8")];
-const script = [[ospite, codice], web("procedimento.js"), web("esercizi.js")];
+const codici = [[ospite, codice], web("procedimento.js"), web("esercizi.js")];
 
-for (const [nome, testo] of script) {
+for (const [nome, testo] of codici) {
   if (/<\/script|<!--/i.test(testo)) {
     console.error(`impagina.js: ${nome} holds text that would end the page's script`);
     process.exit(1);
@@ -43,7 +43,7 @@ const html = (testo) => testo.replace(/&/g, "&amp;").replace(/</g, "&lt;").repla
 const segna = (testo, segno, valore) => metti(testo, segno, valore, "impagina.js: the template");
 
 let pagina = modello;
-pagina = segna(pagina, "/*@OSPITE@*/", script.map(([, testo]) => testo.trimEnd()).join("\n"));
+pagina = segna(pagina, "/*@OSPITE@*/", codici.map(([, testo]) => testo.trimEnd()).join("\n"));
 pagina = segna(pagina, "@ESERCIZI@", web("esercizi.html")[1].trimEnd());
 pagina = segna(pagina, "</style>", stileScuola + "</style>");
 pagina = segna(pagina, "@MODULO@", binario.toString("base64"));
@@ -52,15 +52,15 @@ const paragrafi = (testo) => testo.trim().split(/\n\s*\n/).map((p) => `<p>${html
 pagina = segna(pagina, "@LICENZA@", paragrafi(licenza));
 pagina = segna(pagina, "@VERSIONE@", html(versione));
 
-const impronteScript = impronte(pagina, /<script>([\s\S]*?)<\/script>/g);
+const script = impronte(pagina, /<script>([\s\S]*?)<\/script>/g);
 const stile = impronte(pagina, /<style>([\s\S]*?)<\/style>/g);
-if (impronteScript.length !== 1 || stile.length !== 1) {
+if (script.length !== 1 || stile.length !== 1) {
   console.error("impagina.js: the template must hold one script and one style");
   process.exit(1);
 }
 const politica = [
   "default-src 'none'",
-  `script-src ${impronteScript[0]} 'wasm-unsafe-eval'`,
+  `script-src ${script[0]} 'wasm-unsafe-eval'`,
   `style-src ${stile[0]}`,
   "img-src data:",
   "base-uri 'none'",
