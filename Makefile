@@ -168,18 +168,20 @@ wasm-test: web build
 # dropped against the native program, the session saved and printed, and
 # its messages where JavaScript, WebAssembly or its script cannot run. The
 # picture of it is refreshed in build-wasm/pagina.png (committed as
-# docs/pagina.png). Then the web
+# docs/pagina.png). Then the practice, the working and the worksheets
+# against build/travasio, a worksheet's link and its print (pdfinfo,
+# pdftotext from poppler-utils). Then the web
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
-# installable, and started again with the server stopped. Once both pass,
+# installable, and started again with the server stopped. Once all pass,
 # the sha256 of the files they drove go into build-wasm/web-test-passato,
 # for make package-test. Needs, on Debian: chromium firefox-esr npm
-# python3, npm ci at the top of the tree, and make
-# web's.
+# python3 poppler-utils, npm ci at the top of the tree, and make web's.
 web-test: web build
 	@[ -d node_modules/puppeteer-core ] || \
 	    { echo "make web-test: puppeteer-core is missing; run npm ci at the top of the tree" >&2; exit 1; }
 	rm -f build-wasm/web-test-passato
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
+	$(NODE) tests/web/pagina-esercizi.js $(PAGINA) --programma $(BUILD)/travasio
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 
