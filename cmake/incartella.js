@@ -189,12 +189,20 @@ const REGISTRA = `
         }
         segui(registrazione);
         controlla(registrazione);
-        return registrazione.update().then(function () {
-          segui(registrazione);
-          controlla(registrazione);
-        });
-      })
-      .catch(function () {});
+        // With no network the update fails, and the version kept is still whole.
+        return registrazione.update().then(
+          function () {
+            segui(registrazione);
+            controlla(registrazione);
+          },
+          function () {},
+        );
+      }, function () {
+        // The page came from the site, and there is no worker to keep it.
+        if (!controllata) {
+          fallita();
+        }
+      });
   }
   prova();
 })();
