@@ -178,9 +178,8 @@ const REGISTRA = `
   }
   let ascolta = true;
   function prova() {
-    navigator.serviceWorker
-      .register("sw.js")
-      .then(function (registrazione) {
+    navigator.serviceWorker.register("sw.js").then(
+      function (registrazione) {
         if (ascolta) {
           ascolta = false;
           registrazione.addEventListener("updatefound", function () {
@@ -197,12 +196,14 @@ const REGISTRA = `
           },
           function () {},
         );
-      }, function () {
+      },
+      function () {
         // The page came from the site, and there is no worker to keep it.
         if (!controllata) {
           fallita();
         }
-      });
+      },
+    );
   }
   prova();
 })();

@@ -318,8 +318,9 @@ function copia(da, a) {
 
 const nomiCache = (scheda) => scheda.evaluate(() => caches.keys().then((n) => n.filter((c) => c.startsWith("travasio")).sort()));
 
-// Three folders on one site: /3A/travasio/ and /3B/travasio/, of two
-// versions, and /aggiorna/, which gets the second version while it is open.
+// Folders on one site: /3A/travasio/ and /3B/travasio/, of two versions;
+// /nuova/, first visited half uploaded; and /aggiorna/, which gets the
+// second version while it is open.
 // How a version arrives half uploaded: its new worker beside the old page,
 // then with no page yet.
 const MEZZI = [
@@ -357,6 +358,30 @@ async function dueCartelle(b) {
         .catch(() => guasti.push(`${b.nome}, ${dove}: the service worker does not take the page over`));
       await scheda.close();
     }
+    // A first visit to a folder half uploaded keeps nothing, and says so;
+    // once the upload is done, a visit keeps it.
+    const nuova = path.join(radice, "nuova");
+    copia(cartella, nuova);
+    MEZZI[0][1](nuova, path.join(radice, "3B", "travasio"));
+    const primaVisita = await apri("nuova/");
+    const qui = `${b.nome}, the first visit to /nuova/ with ${MEZZI[0][0]}`;
+    try {
+      await attendiAvviso(primaVisita, "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete", qui);
+      if (await primaVisita.evaluate(() => navigator.serviceWorker.controller !== null)) {
+        guasti.push(`${qui}: a worker takes the page over`);
+      }
+      copia(path.join(radice, "3B", "travasio"), nuova);
+      await primaVisita.reload();
+      await primaVisita.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+      if ((await avvisoDi(primaVisita)) !== null) {
+        guasti.push(`${qui}, then whole: the page still gives notice: ${await avvisoDi(primaVisita)}`);
+      }
+    } catch (e) {
+      guasti.push(`${qui}: ${e.message.split("\n")[0]}`);
+    }
+    await primaVisita.close();
+    cartelle.push(["nuova/", seconda]);
+
     const scheda = await apri("aggiorna/");
     const sua = path.join(radice, "aggiorna");
     for (const [nome, metà] of MEZZI) {
@@ -575,7 +600,7 @@ async function principale() {
     if (guasti.length === prima) {
       console.log(
         `cartella.js: ${b.nome}: started offline after one visit` + (b.installabile ? ", installable" : "") +
-          "; three folders on one site each kept its own version, a half upload was not kept and was told, " +
+          "; four folders on one site each kept its own version, a half upload was not kept and was told, " +
           "the whole one announced; plain http told",
       );
     }
