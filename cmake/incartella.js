@@ -77,7 +77,8 @@ const REGISTRA = `
     }
     const frase = document.createElement("p");
     frase.textContent = testo;
-    avviso.replaceChildren(frase);
+    avviso.textContent = "";
+    avviso.appendChild(frase);
     if (alClic) {
       const bottone = document.createElement("button");
       bottone.type = "button";
