@@ -81,8 +81,10 @@ fi
 echo "== $zip_web"
 unzip -Z "$zip_web"
 membri_web="$web/
+$web/LEGGIMI.txt
 $web/icona-192.png
 $web/icona-512.png
+$web/icona-maskable-480.png
 $web/icona.svg
 $web/index.html
 $web/manifest.webmanifest
@@ -140,7 +142,7 @@ else:
     for nome in json.loads(lista.group(1)):
         if not os.path.isfile(c(nome)):
             sbagli.append(f"sw.js keeps {nome}, which is not there")
-    if sorted(json.loads(lista.group(1)) + ["sw.js"]) != sorted(os.listdir(cartella)):
+    if sorted(json.loads(lista.group(1)) + ["sw.js", "LEGGIMI.txt"]) != sorted(os.listdir(cartella)):
         sbagli.append("sw.js does not keep every file of the folder")
 if 'addEventListener("fetch"' not in servizio:
     sbagli.append("sw.js has no fetch handler")

@@ -635,10 +635,12 @@ TEST(Dialogo, UnreadableInputIsAnError)
         {"write-only", "0> " + dir + "solo-scrittura", "Bad file descriptor"},
     };
     // Under an emulator only a closed input means the same; its reasons are
-    // the emulated system's own. Under node all do, in the same words.
+    // the emulated system's own. Under node the others do, in the same
+    // words; a closed one node reads as the /dev/null it opens in its place
+    // (tests/web/host-nativo.test.js holds the runner to that).
     const bool nativo = std::getenv("TRAVASIO") == nullptr;
     for (const Caso& c : casi) {
-        if (!nativo && !SottoNode() && c.come != "closed") {
+        if ((!nativo && !SottoNode() && c.come != "closed") || (SottoNode() && c.come == "closed")) {
             continue;
         }
         const std::string comando = limitato + Programma() + " " + c.reindirizza + " > " + dir +

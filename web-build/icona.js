@@ -1,15 +1,18 @@
 // The icon of the web folder: "10" in white on the page's blue, drawn from a
 // few rectangles on a grid of 16 by 16, as SVG and as PNG of any size that
-// is a multiple of 32, where every edge falls on a pixel's edge. The same
-// size gives the same bytes.
+// is a multiple of 32, where every edge falls on a pixel's edge; and as a
+// maskable PNG, which a launcher crops to its own shape (a circle, a
+// rounded square) leaving whole only the circle of 80 % of its side: the
+// same grid in the middle of one of 20 by 20, of any size that is a
+// multiple of 40. The same size gives the same bytes.
 "use strict";
 const zlib = require("node:zlib");
 
 const LATO = 16;
 const FONDO = [0x0a, 0x4f, 0xb8];
 const CIFRE = [0xff, 0xff, 0xff];
-// x, y, width, height, in grid units; the digits keep to the middle, where
-// a launcher's round or rounded mask leaves them whole.
+// x, y, width, height, in grid units; the digits keep to the middle, their
+// corners 6.4 units from its centre.
 const RETTANGOLI = [
   // 1: the flag, the stem, the foot
   [3, 4, 2, 1.5],
@@ -58,19 +61,27 @@ function pezzo(tipo, dati) {
   return Buffer.concat([testa, dati, coda]);
 }
 
-// An 8-bit RGB PNG of `lato` by `lato` pixels, each row unfiltered.
-function png(lato) {
-  if (lato % (2 * LATO) !== 0) {
-    throw new Error(`icona.js: ${lato} px is not a multiple of ${2 * LATO}`);
+// The grid's margin in a maskable icon: the digits' corners then lie 6.4
+// units from the centre of a side of 20, within the circle of radius 8 that
+// a mask leaves whole.
+const MARGINE = 2;
+
+// An 8-bit RGB PNG of `lato` by `lato` pixels, each row unfiltered; with
+// `ritaglio`, the maskable one.
+function png(lato, { ritaglio = false } = {}) {
+  const margine = ritaglio ? MARGINE : 0;
+  const griglia = LATO + 2 * margine;
+  if (lato % (2 * griglia) !== 0) {
+    throw new Error(`icona.js: ${lato} px is not a multiple of ${2 * griglia}`);
   }
-  const scala = lato / LATO;
+  const scala = lato / griglia;
   const riga = 1 + 3 * lato;
   const pixel = Buffer.alloc(riga * lato);
   for (let y = 0; y < lato; y++) {
     pixel[y * riga] = 0;
     for (let x = 0; x < lato; x++) {
-      const u = (x + 0.5) / scala;
-      const v = (y + 0.5) / scala;
+      const u = (x + 0.5) / scala - margine;
+      const v = (y + 0.5) / scala - margine;
       const dentro = RETTANGOLI.some(([rx, ry, l, a]) => u >= rx && u < rx + l && v >= ry && v < ry + a);
       Buffer.from(dentro ? CIFRE : FONDO).copy(pixel, y * riga + 1 + 3 * x);
     }

@@ -6,7 +6,7 @@
 // policy that allows its own script and style, by their hashes, and nothing
 // else. The same inputs give the same bytes.
 //
-//   node cmake/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
+//   node web-build/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");

@@ -8,11 +8,14 @@
 // and ends with 2, as it does natively; a reader that went away (EPIPE: node
 // ignores SIGPIPE) ends it quietly with 141, as SIGPIPE ends the native
 // program, also where the caller ignores SIGPIPE, which node cannot see.
-// A standard descriptor closed by the caller is one that node has opened on
-// /dev/null, for reading and writing, before anything ran: such a one is
-// taken as closed, so that its reads and writes fail as natively. A terminal
-// that went away is closed before node ends, which would otherwise restore
-// its settings, fail, and abort.
+// A standard descriptor on /dev/null reads as empty and takes every write, as
+// natively, however the caller opened it (for reading and writing too, as
+// Python's subprocess.DEVNULL, node's stdio 'ignore' and a shell's <>
+// open it). node opens /dev/null in just that way on a descriptor that its
+// caller closed, before anything of the runner's runs, and leaves no trace
+// of which it was: the runner reads and writes it as the /dev/null it is, as
+// node's own WASI does. A terminal that went away is closed before node
+// ends, which would otherwise restore its settings, fail, and abort.
 'use strict';
 
 const fs = require('node:fs');
@@ -36,24 +39,6 @@ function Guasto(errore) {
     return { wasiErrno: ERRNO[errore.code] || ERRNO.EIO };
 }
 
-const CHIUSO = { wasiErrno: ERRNO.EBADF };
-
-// Whether node stands /dev/null in for a descriptor that its caller closed:
-// it opens it for reading and writing, where a shell's < or > opens it one
-// way (one opened both ways, <>/dev/null, is taken as closed too). Only
-// Linux says how a descriptor was opened.
-function Chiuso(fd) {
-    try {
-        if (fs.fstatSync(fd).rdev !== fs.statSync('/dev/null').rdev) {
-            return false;
-        }
-        const modo = fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1').match(/^flags:\s*([0-7]+)/m);
-        return modo !== null && (parseInt(modo[1], 8) & 3) === fs.constants.O_RDWR;
-    } catch {
-        return false;
-    }
-}
-
 // The terminals among the standard descriptors, at the start; any that is a
 // terminal no more at the end was hung up under the program.
 const terminali = [0, 1, 2].filter((fd) => tty.isatty(fd));
@@ -72,12 +57,8 @@ process.on('exit', () => {
 function Canale() {
     let riserva = new Uint8Array(1 << 16);
     let file = null;
-    const chiuso = [Chiuso(0), Chiuso(1)];
 
     function leggi(quanti) {
-        if (chiuso[0]) {
-            throw CHIUSO;
-        }
         if (riserva.length < quanti) {
             riserva = new Uint8Array(quanti);
         }
@@ -95,9 +76,6 @@ function Canale() {
     }
 
     function Scrivi(fd, bytes) {
-        if (chiuso[fd]) {
-            throw CHIUSO;
-        }
         let fatti = 0;
         while (fatti < bytes.length) {
             try {
@@ -112,13 +90,9 @@ function Canale() {
         }
     }
 
-    // A file is always at hand, and a closed input fails at once; of a pipe
-    // or a terminal node cannot say, so the program sends its output out
-    // before each of their reads.
+    // A file is always at hand; of a pipe or a terminal node cannot say, so
+    // the program sends its output out before each of their reads.
     function pronto() {
-        if (chiuso[0]) {
-            return true;
-        }
         if (file === null) {
             try {
                 file = fs.fstatSync(0).isFile();

@@ -1,11 +1,21 @@
 // The web folder in Chromium and Firefox ESR, served over http as a school
 // site serves it (python3's http.server, its log read back for every
-// request): visited once, the page must take its service worker, pass
+// request). Visited once, the page must take its service worker, pass
 // Chromium's own check of what an installable app needs, and ask for the
-// folder's files alone; then, with the server stopped, the page reloaded and
-// the folder's own address opened anew must start, and a conversion typed
-// there must show what a terminal shows for the native program; so must the
-// page opened from the disk, where it can have no worker.
+// files its worker keeps alone; then, with the server stopped, the page
+// reloaded and the folder's own address opened anew must start, and a
+// conversion typed there must show what a terminal shows for the native
+// program; so must the page opened from the disk, where it can have no
+// worker. Then several folders on one site, of two versions: each visited
+// once, one of them brought a new version half uploaded (its new worker
+// beside the old page, then with the page not there yet), which must not
+// be kept and must be told, then the whole of it, which must be announced
+// without the page reloading by itself and be shown at «Ricarica»; with the
+// server stopped, each folder must start with its own version. Served on
+// the machine's own network address, where the page is no secure context,
+// it must say that it opens with no network only from an https site. And
+// without a browser: the manifest's id and its maskable icon, whose digits
+// a launcher's mask must leave whole, and the teacher's recipe.
 //
 //   node tests/web/cartella.js FOLDER --programma PROGRAM
 "use strict";
@@ -15,8 +25,10 @@ const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
+const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
+const { Servizio } = require("../../web-build/incartella.js");
 
 const argomenti = process.argv.slice(2);
 const cartella = argomenti[0];
@@ -26,8 +38,16 @@ if (!cartella || !fs.existsSync(path.join(cartella, "index.html")) || !programma
   console.error("usage: cartella.js FOLDER --programma PROGRAM");
   process.exit(2);
 }
-const file = fs.readdirSync(cartella).sort();
 const guasti = [];
+
+// What the folder's worker keeps, and its version, as sw.js says.
+function Lavoratore(dove) {
+  const servizio = fs.readFileSync(path.join(dove, "sw.js"), "utf8");
+  const FILE = JSON.parse(servizio.match(/^const FILE = (\[.*\]);$/m)[1]);
+  const VERSIONE = JSON.parse(servizio.match(/^const VERSIONE = (".*");$/m)[1]);
+  return { file: [...FILE, "sw.js"].sort(), versione: VERSIONE };
+}
+const file = Lavoratore(cartella).file;
 
 // What a terminal shows for these lines typed one after another: the
 // program's output up to each read, the line echoed there, and the rest.
@@ -46,9 +66,10 @@ function trascrizione(linee) {
   return testo;
 }
 
-// python3's http.server on a free port; each request's path, from its log.
-function Servente() {
-  const figlio = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", cartella, "0"], {
+// python3's http.server on a free port of `indirizzo`, serving `radice`;
+// each request's path, from its log.
+function Servente(radice = cartella, indirizzo = "127.0.0.1") {
+  const figlio = spawn("python3", ["-u", "-m", "http.server", "--bind", indirizzo, "--directory", radice, "0"], {
     stdio: ["ignore", "pipe", "pipe"],
   });
   const servente = { figlio, richieste: [], finito: new Promise((fatto) => figlio.on("exit", fatto)) };
@@ -69,7 +90,7 @@ function Servente() {
       detto += d;
       const porta = detto.match(/port (\d+)/);
       if (porta) {
-        servente.url = `http://127.0.0.1:${porta[1]}/`;
+        servente.url = `http://${indirizzo}:${porta[1]}/`;
         pronto(servente);
       }
     });
@@ -121,6 +142,14 @@ async function installabile(scheda, dove) {
     if (!(campo in dati)) {
       guasti.push(`${dove}: the manifest has no ${campo}`);
     }
+  }
+  const { appId } = await cdp.send("Page.getAppId");
+  const sito = new URL(scheda.url()).origin;
+  if (appId !== `${sito}/travasio`) {
+    guasti.push(`${dove}: Chromium takes the app's id as ${appId}, not ${sito}/travasio`);
+  }
+  if (!dati.icons.some((i) => i.purpose === "maskable")) {
+    guasti.push(`${dove}: the manifest has no maskable icon`);
   }
   const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
   if (installabilityErrors.length > 0) {
@@ -174,6 +203,10 @@ async function prova(b) {
       .catch(() => guasti.push(`${dove}: the service worker does not take the page over`));
     if (b.installabile) {
       await b.installabile(scheda, dove);
+    }
+    const avviso = await avvisoDi(scheda);
+    if (avviso !== null) {
+      guasti.push(`${dove}: the page gives notice: ${JSON.stringify(avviso)}`);
     }
     const chiesti = servente.richieste.map((r) => r.split(" ")[0].slice(1));
     for (const f of file) {
@@ -232,12 +265,344 @@ async function prova(b) {
   }
 }
 
+// The notice that the folder's own script shows above the transcript, if it
+// shows one.
+function avvisoDi(scheda) {
+  return scheda.evaluate(() => {
+    const avviso = document.getElementById("cartella");
+    return avviso === null || avviso.hidden ? null : avviso.textContent;
+  });
+}
+
+async function attendiAvviso(scheda, testo, dove) {
+  try {
+    await scheda.waitForFunction(
+      (t) => {
+        const avviso = document.getElementById("cartella");
+        return avviso !== null && !avviso.hidden && avviso.textContent.includes(t);
+      },
+      { timeout: 20000 },
+      testo,
+    );
+  } catch {
+    throw new Error(`${dove}: the page does not say ${JSON.stringify(testo)}; its notice is ${JSON.stringify(await avvisoDi(scheda))}`);
+  }
+}
+
+const versioneDi = (scheda) => scheda.$eval("h1 span", (e) => e.textContent);
+
+// A second version of the folder at `dove`: its page marked, its worker made
+// anew for it as make web makes one, over the same files in the same order.
+function Seconda(dove) {
+  const pagina = fs.readFileSync(path.join(cartella, "index.html"), "utf8");
+  const versione = paginaDi(cartella);
+  const marcata = pagina.replace(`<span>${versione}</span>`, `<span>${versione} bis</span>`);
+  const ordine = JSON.parse(fs.readFileSync(path.join(cartella, "sw.js"), "utf8").match(/^const FILE = (\[.*\]);$/m)[1]);
+  const nuovi = new Map(
+    ordine.map((f) => [f, f === "index.html" ? Buffer.from(marcata, "utf8") : fs.readFileSync(path.join(cartella, f))]),
+  );
+  fs.mkdirSync(dove, { recursive: true });
+  for (const [f, byte] of nuovi) {
+    fs.writeFileSync(path.join(dove, f), byte);
+  }
+  fs.writeFileSync(path.join(dove, "sw.js"), Servizio(nuovi, `${versione.replace(/^versione /, "")}-bis`));
+  return { pagina: `${versione} bis`, ...Lavoratore(dove) };
+}
+
+function copia(da, a) {
+  fs.mkdirSync(a, { recursive: true });
+  for (const f of fs.readdirSync(da)) {
+    fs.copyFileSync(path.join(da, f), path.join(a, f));
+  }
+}
+
+const nomiCache = (scheda) => scheda.evaluate(() => caches.keys().then((n) => n.filter((c) => c.startsWith("travasio")).sort()));
+
+// Folders on one site: /3A/travasio/ and /3B/travasio/, of two versions;
+// /nuova/, first visited half uploaded; and /aggiorna/, which gets the
+// second version while it is open.
+// How a version arrives half uploaded: its new worker beside the old page,
+// then with no page yet.
+const MEZZI = [
+  ["the new sw.js beside the old index.html", (dove, nuova) => fs.copyFileSync(path.join(nuova, "sw.js"), path.join(dove, "sw.js"))],
+  ["the new sw.js, and index.html not there yet", (dove) => fs.rmSync(path.join(dove, "index.html"))],
+];
+
+async function dueCartelle(b) {
+  const radice = fs.mkdtempSync(path.join(os.tmpdir(), "cartella-sito-"));
+  const prima = { pagina: paginaDi(cartella), ...Lavoratore(cartella) };
+  copia(cartella, path.join(radice, "3A", "travasio"));
+  const seconda = Seconda(path.join(radice, "3B", "travasio"));
+  copia(cartella, path.join(radice, "aggiorna"));
+  const servente = await Servente(radice);
+  const opzioni = b.opzioni();
+  const istanza = await puppeteer.launch(opzioni);
+  const voci = [];
+  const apri = async (dove) => {
+    const scheda = await istanza.newPage();
+    scheda.on("pageerror", (e) => voci.push(`${dove}: ${e}`));
+    await scheda.goto(servente.url + dove);
+    return scheda;
+  };
+  const cartelle = [
+    ["3A/travasio/", prima],
+    ["3B/travasio/", seconda],
+    ["aggiorna/", seconda],
+  ];
+  try {
+    for (const [dove] of cartelle) {
+      const scheda = await apri(dove);
+      await attendiFine(scheda, "Scelta: ", `${b.nome}, ${dove}`);
+      await scheda
+        .waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
+        .catch(() => guasti.push(`${b.nome}, ${dove}: the service worker does not take the page over`));
+      await scheda.close();
+    }
+    // A first visit to a folder half uploaded keeps nothing, and says so;
+    // once the upload is done, a visit keeps it.
+    const nuova = path.join(radice, "nuova");
+    copia(cartella, nuova);
+    MEZZI[0][1](nuova, path.join(radice, "3B", "travasio"));
+    const primaVisita = await apri("nuova/");
+    const qui = `${b.nome}, the first visit to /nuova/ with ${MEZZI[0][0]}`;
+    try {
+      await attendiAvviso(primaVisita, "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete", qui);
+      if (await primaVisita.evaluate(() => navigator.serviceWorker.controller !== null)) {
+        guasti.push(`${qui}: a worker takes the page over`);
+      }
+      copia(path.join(radice, "3B", "travasio"), nuova);
+      await primaVisita.reload();
+      await primaVisita.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+      if ((await avvisoDi(primaVisita)) !== null) {
+        guasti.push(`${qui}, then whole: the page still gives notice: ${await avvisoDi(primaVisita)}`);
+      }
+    } catch (e) {
+      guasti.push(`${qui}: ${e.message.split("\n")[0]}`);
+    }
+    await primaVisita.close();
+    cartelle.push(["nuova/", seconda]);
+
+    const scheda = await apri("aggiorna/");
+    const sua = path.join(radice, "aggiorna");
+    for (const [nome, metà] of MEZZI) {
+      const dove = `${b.nome}, /aggiorna/ with ${nome}`;
+      metà(sua, path.join(radice, "3B", "travasio"));
+      await scheda.reload();
+      try {
+        await attendiAvviso(scheda, "Non è stato possibile scaricare per intero la nuova versione", dove);
+        await attendiAvviso(scheda, "Resta la versione di prima. La pagina riprova tra un minuto", dove);
+      } catch (e) {
+        guasti.push(e.message);
+      }
+      if ((await versioneDi(scheda)) !== prima.pagina) {
+        guasti.push(`${dove}: the page shows ${await versioneDi(scheda)}`);
+      }
+      if ((await nomiCache(scheda)).includes(`travasio-/aggiorna/-${seconda.versione}`)) {
+        guasti.push(`${dove}: the half uploaded version is kept`);
+      }
+    }
+    // The upload done: the next visit installs the new version and says so;
+    // the session goes on until the student reloads.
+    copia(path.join(radice, "3B", "travasio"), sua);
+    const dove = `${b.nome}, /aggiorna/ with the new version whole`;
+    await scheda.reload();
+    await attendiFine(scheda, "Scelta: ", dove);
+    await scheda.type("#riga", "1");
+    await scheda.keyboard.press("Enter");
+    try {
+      await attendiAvviso(scheda, "È disponibile una nuova versione: ricarica la pagina.", dove);
+      await attendiFine(scheda, "convertire: ", dove);
+      await new Promise((fatto) => setTimeout(fatto, 500));
+      const visto = await scheda.$eval("#trascrizione", (e) => e.textContent);
+      if (!visto.includes("1\n") || (await versioneDi(scheda)) !== prima.pagina) {
+        guasti.push(`${dove}: the page reloaded by itself`);
+      }
+      await Promise.all([scheda.waitForNavigation({ timeout: 20000 }), scheda.click("#ricarica")]);
+      await attendiFine(scheda, "Scelta: ", `${dove}, reloaded`);
+      if ((await versioneDi(scheda)) !== seconda.pagina) {
+        guasti.push(`${dove}: reloaded at «Ricarica», the page shows ${await versioneDi(scheda)}`);
+      }
+      if ((await avvisoDi(scheda)) !== null) {
+        guasti.push(`${dove}: reloaded at «Ricarica», the page still gives notice: ${await avvisoDi(scheda)}`);
+      }
+    } catch (e) {
+      guasti.push(e.message.split("\n")[0]);
+    }
+    await scheda.close();
+
+    servente.figlio.kill();
+    await servente.finito;
+    for (const [dove, versione] of cartelle) {
+      const qui = `${b.nome}, offline, ${dove}`;
+      try {
+        const scheda = await apri(dove);
+        await converte(scheda, qui);
+        if ((await versioneDi(scheda)) !== versione.pagina) {
+          guasti.push(`${qui}: the page shows ${await versioneDi(scheda)}, not ${versione.pagina}`);
+        }
+        if (dove === "aggiorna/") {
+          const attese = cartelle.map(([d, v]) => `travasio-/${d}-${v.versione}`).sort();
+          const viste = await nomiCache(scheda);
+          if (JSON.stringify(viste) !== JSON.stringify(attese)) {
+            guasti.push(`${qui}: the site's caches are ${JSON.stringify(viste)}, not ${JSON.stringify(attese)}`);
+          }
+        }
+        await scheda.close();
+      } catch (e) {
+        guasti.push(`${qui}: ${e.message.split("\n")[0]}`);
+      }
+    }
+  } finally {
+    servente.figlio.kill();
+    await istanza.close();
+    fs.rmSync(radice, { recursive: true, force: true });
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  }
+  for (const v of new Set(voci)) {
+    guasti.push(`${b.nome}: the page says: ${v}`);
+  }
+}
+
+// The version that a folder's page shows, "versione X".
+function paginaDi(dove) {
+  return fs.readFileSync(path.join(dove, "index.html"), "utf8").match(/<h1>travasio <span>(versione [^<]*)<\/span>/)[1];
+}
+
+// This machine's own network address: a site there is no secure context.
+function indirizzoProprio() {
+  const fatto = spawnSync("hostname", ["-I"], { encoding: "utf8" });
+  return (fatto.stdout || "").split(/\s+/).find((a) => /^\d+\.\d+\.\d+\.\d+$/.test(a) && !a.startsWith("127."));
+}
+
+async function inHttp(b, indirizzo) {
+  const servente = await Servente(cartella, indirizzo);
+  const opzioni = b.opzioni();
+  const istanza = await puppeteer.launch(opzioni);
+  const dove = `${b.nome}, over http from ${indirizzo}`;
+  try {
+    const scheda = await istanza.newPage();
+    scheda.on("pageerror", (e) => guasti.push(`${dove}: ${e}`));
+    await scheda.goto(servente.url);
+    if (await scheda.evaluate(() => window.isSecureContext)) {
+      throw new Error(`${dove}: the page is a secure context there`);
+    }
+    await attendiAvviso(scheda, "Questa pagina si apre senza rete solo da un sito https", dove);
+    await converte(scheda, dove);
+    for (const r of servente.richieste) {
+      if (!file.includes(r.split(" ")[0].slice(1)) && r.split(" ")[0] !== "/") {
+        guasti.push(`${dove}: the server was asked for ${r}`);
+      }
+    }
+  } catch (e) {
+    guasti.push(e.message.split("\n")[0]);
+  } finally {
+    servente.figlio.kill();
+    await istanza.close();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  }
+}
+
+// A PNG of the folder's (8-bit RGB, rows unfiltered): its side, and its
+// pixels as "rrggbb".
+function pixel(dove) {
+  const byte = fs.readFileSync(dove);
+  let lato = 0;
+  const dati = [];
+  for (let i = 8; i < byte.length; ) {
+    const lunghezza = byte.readUInt32BE(i);
+    const tipo = byte.toString("latin1", i + 4, i + 8);
+    const contenuto = byte.subarray(i + 8, i + 8 + lunghezza);
+    if (tipo === "IHDR") {
+      lato = contenuto.readUInt32BE(0);
+      if (contenuto[8] !== 8 || contenuto[9] !== 2) {
+        throw new Error(`${dove} is not 8-bit RGB`);
+      }
+    } else if (tipo === "IDAT") {
+      dati.push(contenuto);
+    }
+    i += 12 + lunghezza;
+  }
+  const righe = zlib.inflateSync(Buffer.concat(dati));
+  return { lato, a: (x, y) => righe.toString("hex", y * (1 + 3 * lato) + 1 + 3 * x, y * (1 + 3 * lato) + 4 + 3 * x) };
+}
+
+// Without a browser: the manifest's id and maskable icon, whose digits must
+// lie within the circle of 80 % of its side that a mask leaves whole and
+// whose every pixel beyond it must be the background, and the recipe that
+// the teacher reads first.
+function senzaBrowser() {
+  const manifesto = JSON.parse(fs.readFileSync(path.join(cartella, "manifest.webmanifest"), "utf8"));
+  if (manifesto.id !== "/travasio") {
+    guasti.push(`the manifest's id is ${JSON.stringify(manifesto.id)}`);
+  }
+  const maschere = (manifesto.icons || []).filter((i) => (i.purpose || "").split(" ").includes("maskable"));
+  if (maschere.length === 0) {
+    guasti.push("the manifest has no maskable icon");
+  }
+  for (const icona of maschere) {
+    const { lato, a } = pixel(path.join(cartella, icona.src));
+    const fondo = a(0, 0);
+    let cifre = 0;
+    let fuori = 0;
+    for (let y = 0; y < lato; y++) {
+      for (let x = 0; x < lato; x++) {
+        if (a(x, y) !== fondo) {
+          cifre++;
+          if (Math.hypot(x + 0.5 - lato / 2, y + 0.5 - lato / 2) > 0.4 * lato) {
+            fuori++;
+          }
+        }
+      }
+    }
+    if (`${lato}x${lato}` !== icona.sizes || cifre === 0 || fuori > 0) {
+      guasti.push(`${icona.src}: ${lato} px, the manifest says ${icona.sizes}; ${cifre} pixels of its digits, ${fuori} of them where a mask cuts`);
+    }
+  }
+  const versione = paginaDi(cartella).replace(/^versione /, "");
+  const leggimi = path.join(cartella, "LEGGIMI.txt");
+  const testo = fs.existsSync(leggimi) ? fs.readFileSync(leggimi, "utf8") : "";
+  if (testo.replace(/\r\n/g, "").includes("\n") || !testo.endsWith("\r\n")) {
+    guasti.push("LEGGIMI.txt is missing, or its lines do not all end with CRLF");
+  }
+  const parole = testo.replace(/\s+/g, " ");
+  for (const parte of [
+    `travasio-${versione}-web.zip`,
+    "https://",
+    "«Condividi», poi «Aggiungi alla schermata Home»",
+    "«È disponibile una nuova versione: ricarica la pagina»",
+    `travasio-${versione}.html`,
+  ]) {
+    if (!parole.includes(parte)) {
+      guasti.push(`LEGGIMI.txt does not say ${JSON.stringify(parte)}`);
+    }
+  }
+  if (file.includes("LEGGIMI.txt")) {
+    guasti.push("the worker keeps LEGGIMI.txt, which the page does not need");
+  }
+}
+
 async function principale() {
+  senzaBrowser();
+  const indirizzo = indirizzoProprio();
   for (const b of BROWSER) {
     const prima = guasti.length;
     await prova(b).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
+    await dueCartelle(b).catch((e) => guasti.push(`${b.nome}, several folders: ${e.stack}`));
+    if (indirizzo) {
+      await inHttp(b, indirizzo);
+    } else {
+      guasti.push("hostname -I gives no address but 127.0.0.1's");
+    }
     if (guasti.length === prima) {
-      console.log(`cartella.js: ${b.nome}: started offline after one visit` + (b.installabile ? ", and installable" : ""));
+      console.log(
+        `cartella.js: ${b.nome}: started offline after one visit` + (b.installabile ? ", installable" : "") +
+          "; four folders on one site each kept its own version, a half upload was not kept and was told, " +
+          "the whole one announced; plain http told",
+      );
     }
   }
   for (const g of guasti) {

@@ -2,9 +2,9 @@
 // program: through web/esegui.js, which must end as the native program does,
 // and through node's own WASI as the README runs it, which must end as the
 // README says beside its line. A terminal that goes away under the program
-// (python3's pty), a closed input or output, a reader that goes away with
-// SIGPIPE ignored or not; and the reasons the module tells, in the words of
-// the native C library. make wasm-test names both programs:
+// (python3's pty), /dev/null given in each way a caller gives it, a closed
+// input or output, a reader that goes away with SIGPIPE ignored or not; and
+// the reasons the module tells, in the words of the native C library. make wasm-test names both programs:
 //
 //   TRAVASIO_MODULO=build-wasm/travasio.wasm TRAVASIO_NATIVO=build/travasio node --test tests/web/host-nativo.test.js
 'use strict';
@@ -100,28 +100,67 @@ test('a terminal that goes away under a read ends the module as it ends the nati
     }
 });
 
-test('a closed standard input or output ends the module through esegui.js as the native program', { skip: mancano }, () => {
+// Standard input or output on /dev/null, each way a caller gives it: a
+// shell's < and >, a shell's <> (for reading and writing), Python's
+// subprocess.DEVNULL and node's stdio 'ignore', which open it for reading
+// and writing too but for node's standard input.
+const DEVNULL = [
+    { nome: '< /dev/null', comando: '"$@" < /dev/null' },
+    { nome: '0<> /dev/null', comando: '"$@" 0<> /dev/null' },
+    { nome: '> /dev/null', comando: 'printf "1\\n10\\n0\\n" | "$@" > /dev/null' },
+    { nome: '1<> /dev/null', comando: 'printf "1\\n10\\n0\\n" | "$@" 1<> /dev/null' },
+    {
+        nome: "Python's DEVNULL as input",
+        comando: `python3 -c 'import subprocess, sys; sys.exit(subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL).returncode)' "$@"`,
+    },
+    {
+        nome: "Python's DEVNULL as output",
+        comando: `python3 -c 'import subprocess, sys; sys.exit(subprocess.run(sys.argv[1:], input=b"1\\n10\\n0\\n", stdout=subprocess.DEVNULL).returncode)' "$@"`,
+    },
+    {
+        nome: "node's 'ignore' as input",
+        comando: `node -e 'process.exitCode = require("node:child_process").spawnSync(process.argv[1], process.argv.slice(2), { stdio: ["ignore", "inherit", "inherit"] }).status' "$@"`,
+    },
+    {
+        nome: "node's 'ignore' as output",
+        comando: `node -e 'process.exitCode = require("node:child_process").spawnSync(process.argv[1], process.argv.slice(2), { input: "1\\n10\\n0\\n", stdio: ["pipe", "ignore", "inherit"] }).status' "$@"`,
+    },
+];
+
+test('standard input or output on /dev/null, however opened, ends the module as the native program, with 0', { skip: mancano }, () => {
+    const p = Programmi();
+    for (const caso of DEVNULL) {
+        const atteso = Shell(caso.comando, p.nativo);
+        assert.deepEqual([atteso.stato, atteso.errori], [0, ''], `${caso.nome}, natively`);
+        assert.deepEqual(Shell(caso.comando, p.esegui), atteso, `${caso.nome} through esegui.js`);
+        assert.deepEqual(Shell(caso.comando, p.readme), atteso, `${caso.nome} through the README's node line`);
+    }
+});
+
+test('a closed standard input or output, or a full disk, ends the module as node leaves it to', { skip: mancano }, () => {
     const p = Programmi();
     const casi = [
-        { comando: '"$@" <&-', motivo: 'lettura: Bad file descriptor' },
-        { comando: 'printf "1\\n10\\n0\\n" | "$@" >&-', motivo: 'scrittura: Bad file descriptor' },
-        { comando: 'printf "1\\n10\\n0\\n" | "$@" > /dev/full', motivo: 'scrittura: No space left on device' },
+        { comando: '"$@" <&-', motivo: 'lettura: Bad file descriptor', node: 'a /dev/null' },
+        { comando: 'printf "1\\n10\\n0\\n" | "$@" >&-', motivo: 'scrittura: Bad file descriptor', node: 'a /dev/null' },
+        { comando: 'printf "1\\n10\\n0\\n" | "$@" > /dev/full', motivo: 'scrittura: No space left on device', node: 'the same' },
     ];
     for (const caso of casi) {
         const atteso = Shell(caso.comando, p.nativo);
         assert.equal(atteso.stato, 2, caso.comando);
         assert.equal(atteso.errori, `travasio: errore di ${caso.motivo}\n`, caso.comando);
-        assert.deepEqual(Shell(caso.comando, p.esegui), atteso, `${caso.comando} through esegui.js`);
+        // node opens /dev/null, for reading and writing, on a descriptor that
+        // its caller closed, before any script of its own runs: the module
+        // reads nothing or writes into nothing, and ends with 0, as the
+        // README says.
+        for (const [nome, programma] of [['esegui.js', p.esegui], ["the README's node line", p.readme]]) {
+            const visto = Shell(caso.comando, programma);
+            if (caso.node === 'the same') {
+                assert.deepEqual(visto, atteso, `${caso.comando} through ${nome}`);
+            } else {
+                assert.deepEqual([visto.stato, visto.errori], [0, ''], `${caso.comando} through ${nome}`);
+            }
+        }
     }
-    // node's own WASI reads and writes the /dev/null that node opens on a
-    // closed descriptor, as the README says.
-    for (const caso of casi.slice(0, 2)) {
-        const visto = Shell(caso.comando, p.readme);
-        assert.deepEqual([visto.stato, visto.errori], [0, ''], `${caso.comando} through the README's node line`);
-    }
-    // One opened by the caller on /dev/null is what it is.
-    const vuoto = Shell('printf "1\\n10\\n0\\n" | "$@" > /dev/null; "$@" < /dev/null', p.nativo);
-    assert.deepEqual(Shell('printf "1\\n10\\n0\\n" | "$@" > /dev/null; "$@" < /dev/null', p.esegui), vuoto);
 });
 
 test('a reader that goes away ends the module quietly with 141, SIGPIPE ignored or not', { skip: mancano }, () => {
