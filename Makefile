@@ -130,8 +130,9 @@ NODE := node --no-warnings
 # Then the page, one file with the host and the module inside
 # (web-build/impagina.js), named with the version of project() in CMakeLists.txt,
 # and the web folder for a site, the same page with its manifest, service
-# worker and icon, which installs and starts offline where the site is
-# https or the machine itself (web-build/incartella.js). Needs, on Debian:
+# worker, icons and the teacher's LEGGIMI.txt (packaging/LEGGIMI.web), which
+# installs and starts offline where the site is https or the machine itself
+# (web-build/incartella.js). Needs, on Debian:
 # clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
 # libclang-rt-14-dev-wasm32 binaryen nodejs.
 VERSIONE_WEB := $(shell sed -n 's/^project.travasio VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -172,7 +173,10 @@ wasm-test: web build
 # against build/travasio, a worksheet's link and its print (pdfinfo,
 # pdftotext from poppler-utils). Then the web
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
-# installable, and started again with the server stopped. Once all pass,
+# installable, and started again with the server stopped; four folders of
+# two versions on one site, each keeping its own copy; a version half
+# uploaded not kept and told, the whole one announced; on the machine's own
+# address, plain http told. Once all pass,
 # the sha256 of the files they drove go into build-wasm/web-test-passato,
 # for make package-test. Needs, on Debian: chromium firefox-esr npm
 # python3 poppler-utils, npm ci at the top of the tree, and make web's.
