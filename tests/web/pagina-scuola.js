@@ -129,7 +129,7 @@ async function incollaGrande(scheda, url, dove) {
       if (via) {
         quadri++;
         visibile = visibile ||
-          (getComputedStyle(occupato).visibility === "visible" &&
+          (occupato.checkVisibility({ visibilityProperty: true }) &&
             document.getElementById("trascrizione").getAttribute("aria-busy") === "true");
         requestAnimationFrame(conta);
       }

@@ -67,7 +67,7 @@ function percorsi(sessione) {
       continue;
     }
     const [mandato, dopo] = eco(azione, resto);
-    if ((azione[0] === "ctrl-d" || azione[0] === "pulsante") && resto === "") {
+    if (azione[0] === "pulsante" || (azione[0] === "ctrl-d" && resto === "")) {
       corsa.chiuso = true;
     }
     resto = dopo;
