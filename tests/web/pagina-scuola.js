@@ -541,4 +541,5 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
 }
 
 module.exports = {
-  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste };
+  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
+  attendiStato, tutto, corrente, pausa, breve, riga, incolla, nativo, salva, leggiCalcoli };
