@@ -135,8 +135,9 @@ async function workingFollows(scheda, url, dove, ambiente) {
     ["conversions both ways amid 30000 wrong choices", "3\n".repeat(30000) + "2\n101\n" + "3\n".repeat(30000) + "1\n6\n0\n", ["5", "110"]],
   ];
   for (const [nome, testo, voluti] of casi) {
-    const risposte = [...nativo(ambiente.programma, testo).uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm)]
-      .map((m) => m[1]).slice(-10);
+    const uscita = nativo(ambiente.programma, testo).uscita;
+    const risposte = [...uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm)].map((m) => m[1]).slice(-10);
+    const contate = (uscita.match(/^\*\* (?:Il numero|Errore)/gm) || []).length;
     if (risposte.join() !== voluti.join()) {
       throw new Error(`${dove}, ${nome}: the program answers ${risposte.join()}`);
     }
@@ -149,8 +150,13 @@ async function workingFollows(scheda, url, dove, ambiente) {
     await scegli(scheda, ambiente.cartella, ["molti.txt"]);
     await scheda.waitForFunction(() => globalThis.registro.filter((r) => r[0] === "stato").length === 2, { timeout: 30000 });
     await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 2000 }).catch(() => {});
-    const visti = (await leggiCalcoli(scheda)).map((c) => (c.righe.length > 0 && c.intestazioni[0] !== "Cifra"
-      ? c.frase.match(/[01]+/g).pop() : c.somma)).reverse().slice(-voluti.length);
+    const blocchi = await leggiCalcoli(scheda);
+    if (blocchi.length === 0 || blocchi[blocchi.length - 1].numero !== contate) {
+      throw new Error(`${dove}, ${nome}: the last block of "Come si fa" is numbered ${blocchi.at(-1)?.numero}, ` +
+        `after ${contate} answers`);
+    }
+    const visti = blocchi.map((c) => (c.righe.length > 0 && c.intestazioni[0] !== "Cifra"
+      ? c.frase.match(/[01]+/g).pop() : c.somma)).slice(-voluti.length);
     if (visti.join() !== voluti.join()) {
       throw new Error(`${dove}, ${nome}: "Come si fa" shows ${visti.join() || "nothing"}, the program answered ${voluti.join()}`);
     }
