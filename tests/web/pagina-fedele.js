@@ -235,12 +235,18 @@ function nativoCoda(programma, ingresso) {
   return { uscita: fatto.stdout.subarray(-LIMITE).toString("utf8"), stato: fatto.status };
 }
 
-async function scegli(scheda, cartella, nomi) {
+async function scegli(scheda, cartella, nomi, ancora = true) {
   // A button that moved as it was clicked (the end of a run told above it)
-  // is clicked again where it now is.
-  const clic = () => scheda.click("#apri").catch(() => new Promise((r) => setTimeout(r, 100)).then(() => scheda.click("#apri")));
-  const [finestra] = await Promise.all([scheda.waitForFileChooser({ timeout: 5000 }), clic()]);
-  await finestra.accept(nomi.map((n) => path.join(cartella, n)));
+  // is clicked again where it now is, as a person would.
+  try {
+    const [finestra] = await Promise.all([scheda.waitForFileChooser({ timeout: 3000 }), scheda.click("#apri")]);
+    await finestra.accept(nomi.map((n) => path.join(cartella, n)));
+  } catch (e) {
+    if (!ancora) {
+      throw e;
+    }
+    await scegli(scheda, cartella, nomi, false);
+  }
 }
 
 function lascia(scheda, nomi) {
