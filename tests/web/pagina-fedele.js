@@ -163,6 +163,47 @@ async function workingFollows(scheda, url, dove, ambiente) {
   }
 }
 
+// Typed, one line at a time: each block of "Come si fa" numbered, named as
+// it was typed, and saying what the program made of it; a refused input
+// with the program's own message and why.
+const SCRITTI = [
+  ["2", "0001", "0001 da binario a decimale", "Hai scritto 0001, che vale come 1: gli zeri iniziali non contano."],
+  ["1", "007", "007 da decimale a binario", "Hai scritto 007, che vale come 7: gli zeri iniziali non contano."],
+  ["1", "+5", "+5 da decimale a binario", "Hai scritto +5, che vale come 5."],
+  ["2", "101", "101 da binario a decimale", "La somma è 5"],
+  ["2", "12", "Numero binario rifiutato",
+    "Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola 12 contiene caratteri diversi da 0 e 1"],
+  ["2", "1".repeat(31), "Numero binario rifiutato",
+    `«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ${"1".repeat(31)} ha più di 30 caratteri`],
+  ["1", "2000000000", "Numero decimale rifiutato",
+    "Il programma ha chiesto di nuovo «Numero decimale da convertire:»: 2000000000 non è un numero intero da 0 a 1073741823"],
+  ["1", "-1", "Numero decimale rifiutato", "-1 non è un numero intero da 0 a 1073741823"],
+  ["1", "dieci", "Numero decimale rifiutato", "dieci non è un numero intero da 0 a 1073741823"],
+];
+
+async function workingNamesWhatWasTyped(scheda, url, dove) {
+  const guai = [];
+  for (const [scelta, parola, titolo, frase] of SCRITTI) {
+    await scheda.goto(url);
+    await attendiStato(scheda, ["attesa"]);
+    await scheda.click("#come summary");
+    await scheda.focus("#riga");
+    await riga(scheda, scelta);
+    await attendiStato(scheda, ["attesa"]);
+    await riga(scheda, parola);
+    await attendiStato(scheda, ["attesa"]);
+    await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 3000 }).catch(() => {});
+    const blocchi = await scheda.$$eval("#calcoli section", (ss) => ss.map((x) => [x.querySelector("h3").textContent, x.textContent]));
+    const [h3, testo] = blocchi[blocchi.length - 1] ?? ["", ""];
+    if (blocchi.length !== 1 || h3 !== `1. ${titolo}` || !testo.includes(frase) || (/^Hai/.test(frase) ? false : testo.includes("Hai scritto"))) {
+      guai.push(`${scelta} then ${parola.slice(0, 12)}: ${JSON.stringify(blocchi).slice(0, 300)}`);
+    }
+  }
+  if (guai.length > 0) {
+    throw new Error(`${dove}: "Come si fa" for what was typed: ${guai.join("; ")}`);
+  }
+}
+
 // A line end that comes without the Enter key, as a phone's keyboard may
 // give it, with the caret inside the line: the whole line is sent.
 async function lineEndAnywhere(scheda, url, dove) {
@@ -475,4 +516,4 @@ async function lesserPoints(scheda, url, dove, ambiente) {
   }
 }
 
-module.exports = { answersInSight, workingFollows, lineEndAnywhere, filesInOrder, longWork, lesserPoints };
+module.exports = { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints };

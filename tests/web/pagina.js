@@ -23,7 +23,7 @@ const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./pagina-chromium.js");
 const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste } = require("./pagina-scuola.js");
-const { answersInSight, workingFollows, lineEndAnywhere, filesInOrder, longWork, lesserPoints } = require("./pagina-fedele.js");
+const { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints } = require("./pagina-fedele.js");
 
 const argomenti = process.argv.slice(2);
 const opzione = (nome) => {
@@ -491,7 +491,7 @@ async function browser(b, servente, politiche) {
         ambiente.casuali = via === "file://" ? 20 : 5;
         ambiente.potenze = via === "file://";
         const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
-          answersInSight, workingFollows, lineEndAnywhere, filesInOrder, longWork, lesserPoints];
+          answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints];
         for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
           const quando = Date.now();
           await prova(scheda, url, dove, ambiente).catch((e) =>
