@@ -426,7 +426,7 @@ async function longWork(scheda, url, dove, ambiente) {
       const detto = await scheda.$eval("#stato", (e) => e.textContent);
       const mostrato = await corrente(scheda);
       const avviso = await scheda.$eval("#avvertenza", (e) => (e.checkVisibility() ? e.textContent : ""));
-      if (!detto.startsWith("Il programma è terminato con stato di uscita 130: il programma è stato interrotto") ||
+      if (!detto.startsWith("Il programma è terminato con stato di uscita 130: interrotto con «Ferma», come con Ctrl+C") ||
           !detto.includes("fermato prima della fine") || !mostrato.endsWith("^C\n") ||
           (atteso !== null && !atteso(mostrato).includes(mostrato.slice(0, -3))) || /leggere/.test(avviso)) {
         throw new Error(`${d}, stopped: the page says ${JSON.stringify(detto)} ${JSON.stringify(avviso)} and shows ${breve(mostrato)}`);
