@@ -508,6 +508,52 @@ async function lesserPoints(scheda, url, dove, ambiente) {
     await salva(scheda, dove, ambiente,
       "[Il testo più vecchio della sessione è stato eliminato: la pagina ne conserva gli ultimi 200.000 caratteri circa.]\n" + mostrato)
       .catch((e) => guai.push(e.message.slice(dove.length + 2)));
+    // A file of more than 2 GB that the browser cannot read on: what the
+    // page says helps, the program's read fails as a disk's would, and the
+    // next run says nothing of it.
+    const enorme = path.join(ambiente.cartella, "enorme.txt");
+    const fd = fs.openSync(enorme, "w");
+    fs.ftruncateSync(fd, 2 ** 31 + 4096);
+    fs.closeSync(fd);
+    try {
+      await scheda.goto(url);
+      await attendiStato(scheda, ["attesa"]);
+      await scheda.evaluate(() => {
+        const vero = Blob.prototype.stream;
+        Blob.prototype.stream = function () {
+          const lettore = vero.call(this).getReader();
+          let primo = true;
+          return new ReadableStream({
+            pull(c) {
+              if (primo) {
+                primo = false;
+                return lettore.read().then((x) => c.enqueue(x.value));
+              }
+              c.error(new DOMException("The requested file could not be read, typically due to permission problems " +
+                "that have occurred after a reference to a file was acquired.", "NotReadableError"));
+              return undefined;
+            },
+          });
+        };
+      });
+      await scegli(scheda, ambiente.cartella, ["enorme.txt"]);
+      await attendiStato(scheda, ["finito"], 10000);
+      const [detto, avviso, fine] = await scheda.evaluate(() => [
+        document.getElementById("stato").textContent,
+        document.getElementById("avvertenza").textContent,
+        document.getElementById("trascrizione").textContent.slice(-200),
+      ]);
+      await scheda.keyboard.press("Enter");
+      await attendiStato(scheda, ["attesa"]);
+      const resta = await scheda.$eval("#avvertenza", (e) => e.checkVisibility());
+      if (!detto.includes("stato di uscita 2:") || !/più grande di 2 GB.*travasio < file/.test(avviso) ||
+          /Riprova/.test(avviso) || !fine.includes("travasio: errore di lettura") || resta) {
+        guai.push(`a file of more than 2 GB the browser cannot read on: the page says ${JSON.stringify(detto.slice(0, 80))}, ` +
+          `${JSON.stringify(avviso)}, shows ${JSON.stringify(fine.slice(-60))}${resta ? ", and the warning stays after the next run" : ""}`);
+      }
+    } finally {
+      fs.rmSync(enorme, { force: true });
+    }
   } finally {
     await scheda.setViewport({ width: 760, height: 640 });
   }
