@@ -161,6 +161,20 @@ async function workingFollows(scheda, url, dove, ambiente) {
       throw new Error(`${dove}, ${nome}: "Come si fa" shows ${visti.join() || "nothing"}, the program answered ${voluti.join()}`);
     }
   }
+  // Pasted, all at hand, its output goes in writes of the program's 65536
+  // bytes: the answer 5 is the line that the first write's end cuts, at
+  // byte 65521 to 65552 after the first menu.
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  await scheda.click("#come summary");
+  await scheda.focus("#riga");
+  await incolla(scheda, "1\n524288\n" + "3\n".repeat(463) + "2\n101\n");
+  await attendiStato(scheda, ["attesa"]);
+  await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 2, { timeout: 3000 }).catch(() => {});
+  const tagliata = (await leggiCalcoli(scheda)).map((c) => c.somma ?? c.frase.match(/[01]+/g).pop());
+  if (tagliata.join() !== "10000000000000000000,5") {
+    throw new Error(`${dove}, an answer cut by the end of a write: "Come si fa" shows ${tagliata.join() || "nothing"}`);
+  }
 }
 
 // Typed, one line at a time: each block of "Come si fa" numbered, named as
