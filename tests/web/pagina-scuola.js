@@ -129,7 +129,7 @@ async function incollaGrande(scheda, url, dove) {
       if (via) {
         quadri++;
         visibile = visibile ||
-          (getComputedStyle(occupato).visibility === "visible" &&
+          (occupato.checkVisibility({ visibilityProperty: true }) &&
             document.getElementById("trascrizione").getAttribute("aria-busy") === "true");
         requestAnimationFrame(conta);
       }
@@ -260,11 +260,13 @@ function numeri(casuali, tutte) {
   return [...new Set(n)];
 }
 
-// What "Come si fa" shows, entry by entry, newest first.
+// What "Come si fa" shows, entry by entry, oldest first, each with its
+// number and its title.
 const leggiCalcoli = (scheda) =>
   scheda.$$eval("#calcoli section", (sezioni) =>
     sezioni.map((s) => ({
-      titolo: s.querySelector("h3").textContent,
+      numero: Number(s.querySelector("h3").textContent.match(/^(\d+)\. /)?.[1]),
+      titolo: s.querySelector("h3").textContent.replace(/^\d+\. /, ""),
       intestazioni: [...s.querySelectorAll("thead th")].map((th) => (th.scope === "col" ? th.textContent : "?")),
       righe: [...s.querySelectorAll("tbody tr")].map((tr) =>
         [...tr.cells].map((c) => (c.querySelector("sup") ? [c.querySelector("sup").textContent, c.textContent] : c.textContent)),
@@ -340,9 +342,14 @@ async function calcoli(scheda, url, dove, ambiente) {
         .map((m) => m[1]);
       await incolla(scheda, testo);
       await attendiStato(scheda, ["attesa"]);
-      const ultimo = `${dai(gruppo[gruppo.length - 1])} da `;
-      await scheda.waitForFunction((u) => document.querySelector("#calcoli h3")?.textContent.startsWith(u), { timeout: 5000 }, ultimo);
-      const visti = (await leggiCalcoli(scheda)).slice(0, gruppo.length).reverse();
+      const ultimo = `. ${dai(gruppo[gruppo.length - 1])} da `;
+      await scheda.waitForFunction((u) => [...document.querySelectorAll("#calcoli h3")].pop()?.textContent.includes(u), { timeout: 5000 }, ultimo);
+      const tutti = await leggiCalcoli(scheda);
+      const visti = tutti.slice(-gruppo.length);
+      // Numbered one after another, in the transcript's order.
+      if (tutti.some((c, k) => k > 0 && c.numero !== tutti[k - 1].numero + 1)) {
+        guasti.push(`choice ${scelta}: the blocks are numbered ${tutti.map((c) => c.numero).join()}`);
+      }
       gruppo.forEach((n, k) => {
         const sbaglio = controlla(visti[k], n, risposte[k]);
         if (sbaglio !== null) {
@@ -351,15 +358,18 @@ async function calcoli(scheda, url, dove, ambiente) {
       });
     }
   }
-  for (const [parola, perche] of [["102", "Contiene caratteri diversi da 0 e 1"], ["1".repeat(31), "Ha più di 30 caratteri"]]) {
+  for (const [parola, perche] of [
+    ["102", "«Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1"],
+    ["1".repeat(31), "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri"],
+  ]) {
     await incolla(scheda, `2\n${parola}\n0001\n`);
     await attendiStato(scheda, ["attesa"]);
     await scheda
-      .waitForFunction((p) => document.querySelectorAll("#calcoli section")[1]?.textContent.includes(p), { timeout: 2000 }, perche)
+      .waitForFunction((p) => [...document.querySelectorAll("#calcoli section")].at(-2)?.textContent.includes(p), { timeout: 2000 }, perche)
       .catch(() => {});
-    const [uno, rifiuto] = await leggiCalcoli(scheda);
+    const [rifiuto, uno] = (await leggiCalcoli(scheda)).slice(-2);
     if (rifiuto.righe.length > 0 || !rifiuto.frase.includes(perche) || !rifiuto.frase.includes("non c'è un calcolo") ||
-        uno.somma !== "1") {
+        uno.somma !== "1" || uno.numero !== rifiuto.numero + 1) {
       guasti.push(`the word ${parola.slice(0, 8)}: ${JSON.stringify(rifiuto.frase)}, then 0001 gives ${uno.somma}`);
     }
   }
@@ -541,4 +551,5 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
 }
 
 module.exports = {
-  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste };
+  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
+  attendiStato, tutto, corrente, pausa, breve, riga, incolla, nativo, salva, leggiCalcoli };

@@ -24,7 +24,8 @@ const inDecimale = (d) => `\n** Il numero decimale e': ${d} **\n\n` + MENU;
 //   ["inserisci", text] the text put in at once by the editor, as a phone's
 //                       keyboard does, line ends and all;
 //   ["ctrl-d"]          Ctrl-D, ending the input on an empty line;
-//   ["pulsante"]        a click on the button that does what Ctrl-D does;
+//   ["pulsante"]        a click on the button that ends the input, what is
+//                       typed handed over first;
 //   ["scrivi", text]    the text typed, without Enter;
 //   ["ricomincia"]      Enter on the page's button that starts again;
 // followed by what the program answers. `uscita` is the exit status the page
@@ -184,11 +185,12 @@ const SESSIONI = [
     uscita: 0,
   },
   {
-    nome: "the button for Ctrl-D, on a phone",
+    // The button ends the input in one press, handing a half-typed line
+    // over first, where Ctrl-D takes two.
+    nome: "the button that ends the input, on a phone",
     passi: [
       [["riga", "1"], DECIMALE],
       [["scrivi", "12"], ""],
-      [["pulsante"], ""],
       [["pulsante"], inBinario("1100") + "\n"],
     ],
     uscita: 0,

@@ -23,6 +23,7 @@ const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
 const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste } = require("./pagina-scuola.js");
+const { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints } = require("./pagina-fedele.js");
 
 const argomenti = process.argv.slice(2);
 const opzione = (nome) => {
@@ -67,7 +68,7 @@ function percorsi(sessione) {
       continue;
     }
     const [mandato, dopo] = eco(azione, resto);
-    if ((azione[0] === "ctrl-d" || azione[0] === "pulsante") && resto === "") {
+    if (azione[0] === "pulsante" || (azione[0] === "ctrl-d" && resto === "")) {
       corsa.chiuso = true;
     }
     resto = dopo;
@@ -489,7 +490,8 @@ async function browser(b, servente, politiche) {
         // each run from the disk; over http, the highest borders and a few.
         ambiente.casuali = via === "file://" ? 20 : 5;
         ambiente.potenze = via === "file://";
-        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste];
+        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
+          answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints];
         for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
           const quando = Date.now();
           await prova(scheda, url, dove, ambiente).catch((e) =>
