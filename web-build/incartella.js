@@ -161,6 +161,17 @@ const REGISTRA = `
       }
     });
   }
+  // An install that failed before the page could follow it left its mark.
+  function segnata(registrazione) {
+    if (registrazione.installing || registrazione.waiting) {
+      return;
+    }
+    caches.has("travasio-" + new URL(registrazione.scope).pathname + "-fallita").then(function (segno) {
+      if (segno && !registrazione.installing && !registrazione.waiting) {
+        fallita();
+      }
+    });
+  }
   function fallita() {
     di((controllata
       ? "Non è stato possibile scaricare per intero la nuova versione di questa pagina: il sito ne dà " +
@@ -189,13 +200,17 @@ const REGISTRA = `
         }
         segui(registrazione);
         controlla(registrazione);
-        // With no network the update fails, and the version kept is still whole.
+        // The update fails with no network, the version kept still whole, and
+        // in some browsers when the install fails: the mark tells the two apart.
         return registrazione.update().then(
           function () {
             segui(registrazione);
             controlla(registrazione);
+            segnata(registrazione);
           },
-          function () {},
+          function () {
+            segnata(registrazione);
+          },
         );
       },
       function () {

@@ -10,7 +10,11 @@
 // version whole; the page tries again later. Several folders may share a
 // site, and caches belong to the whole site: each cache is named after the
 // folder's scope and its version, and a worker that takes over drops only
-// its own folder's older caches.
+// its own folder's older caches. A failed install leaves a mark, an empty
+// cache named after the folder and "fallita", which the page looks for: the
+// failure may come before the page can follow the install, as when a reload
+// starts the browser's own check. An install that succeeds, or a worker that
+// takes over, drops the mark.
 "use strict";
 
 const VERSIONE = "@VERSIONE@";
@@ -20,6 +24,7 @@ const IMPRONTE = /*@IMPRONTE@*/ {};
 // The scope is the folder's address, ending with "/"; a version has no "/".
 const PREFISSO = "travasio-" + new URL(self.registration.scope).pathname + "-";
 const CACHE = PREFISSO + VERSIONE;
+const FALLITA = PREFISSO + "fallita";
 
 function esadecimale(byte) {
   return Array.from(new Uint8Array(byte), function (b) {
@@ -61,10 +66,18 @@ self.addEventListener("install", function (evento) {
           );
         });
       })
+      .then(function () {
+        return caches.delete(FALLITA);
+      })
       .catch(function (errore) {
-        return caches.delete(CACHE).then(function () {
-          throw errore;
-        });
+        return caches
+          .delete(CACHE)
+          .then(function () {
+            return caches.open(FALLITA);
+          })
+          .then(function () {
+            throw errore;
+          });
       }),
   );
 });

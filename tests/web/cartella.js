@@ -309,10 +309,20 @@ function Seconda(dove) {
   return { pagina: `${versione} bis`, ...Lavoratore(dove) };
 }
 
+// A file put on the site as an upload puts it: its time is the upload's, not
+// the source's, which a copy keeps. The server answers a browser's check by
+// that time, to the second: a file with an older time than the one it
+// replaces would be taken for the one the browser has.
+function metti(da, a) {
+  fs.copyFileSync(da, a);
+  const ora = new Date();
+  fs.utimesSync(a, ora, ora);
+}
+
 function copia(da, a) {
   fs.mkdirSync(a, { recursive: true });
   for (const f of fs.readdirSync(da)) {
-    fs.copyFileSync(path.join(da, f), path.join(a, f));
+    metti(path.join(da, f), path.join(a, f));
   }
 }
 
@@ -324,7 +334,7 @@ const nomiCache = (scheda) => scheda.evaluate(() => caches.keys().then((n) => n.
 // How a version arrives half uploaded: its new worker beside the old page,
 // then with no page yet.
 const MEZZI = [
-  ["the new sw.js beside the old index.html", (dove, nuova) => fs.copyFileSync(path.join(nuova, "sw.js"), path.join(dove, "sw.js"))],
+  ["the new sw.js beside the old index.html", (dove, nuova) => metti(path.join(nuova, "sw.js"), path.join(dove, "sw.js"))],
   ["the new sw.js, and index.html not there yet", (dove) => fs.rmSync(path.join(dove, "index.html"))],
 ];
 
