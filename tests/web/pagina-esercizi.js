@@ -17,7 +17,7 @@ const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 const { Servente } = require("./pagina-servente.js");
-const { OpzioniChromium, OpzioniFirefox } = require("./pagina-chromium.js");
+const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
 
 const argomenti = process.argv.slice(2);
 const pagina = argomenti[0];

@@ -22,7 +22,7 @@ const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
-const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste } = require("./pagina-scuola.js");
+const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste } = require("./pagina-scuola.js");
 const { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints } = require("./pagina-fedele.js");
 
 const argomenti = process.argv.slice(2);
@@ -490,7 +490,7 @@ async function browser(b, servente, politiche) {
         // each run from the disk; over http, the highest borders and a few.
         ambiente.casuali = via === "file://" ? 20 : 5;
         ambiente.potenze = via === "file://";
-        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
+        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste,
           answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints];
         for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
           const quando = Date.now();
