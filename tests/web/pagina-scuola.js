@@ -431,6 +431,7 @@ async function stampa(scheda, url, dove, ambiente) {
   await scheda.goto(url);
   await attendiStato(scheda, ["attesa"]);
   await scheda.click("#come summary");
+  await scheda.focus("#riga");
   await incolla(scheda, Array.from({ length: 10 }, (_, i) => (i % 2 ? `2\n${(40000 + 2371 * i).toString(2)}\n` : `1\n${40000 + 2371 * i}\n`)).join(""));
   await attendiStato(scheda, ["attesa"]);
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
@@ -601,9 +602,9 @@ async function avviso(scheda, url) {
 // whose policy lets the script run but not compile WebAssembly.
 async function avvisi(lancia, b, indirizzi, politiche, guasti) {
   const casi = [
-    ["without WebAssembly", b.senzaWasm, indirizzi, /non esegue WebAssembly.*altro browser.*programma per il tuo sistema/],
-    ["with JavaScript off", b.senzaScript, indirizzi, /JavaScript è disattivato.*altro browser.*programma per il tuo sistema/],
-    ["served under default-src 'self'", {}, [["http", politiche.stessa]], /Content Security Policy.*altro browser.*programma per il tuo sistema/],
+    ["without WebAssembly", b.senzaWasm, indirizzi, /non esegue WebAssembly.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
+    ["with JavaScript off", b.senzaScript, indirizzi, /JavaScript è disattivato.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
+    ["served under default-src 'self'", {}, [["http", politiche.stessa]], /Content Security Policy.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
     ["served without 'wasm-unsafe-eval'", {}, [["http", politiche.senzaWasm]], /non ha permesso di avviare il suo codice WebAssembly.*altro browser.*Messaggio del browser: \S/],
   ];
   for (const [come, opzioni, dove, voluto] of casi) {

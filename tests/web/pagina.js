@@ -251,7 +251,9 @@ async function forma(scheda, url, dove) {
       return new Set([...intervallo.getClientRects()].map((r) => Math.round(r.top))).size;
     })(),
     licenza: document.querySelector("footer details > div")?.lang ?? "",
-    chiudi: [document.getElementById("chiudi").textContent, document.getElementById("chiudi").getAttribute("aria-keyshortcuts")],
+    // Ctrl+D is the line's: the button hands over the half-typed line first.
+    chiudi: [document.getElementById("chiudi").textContent, document.getElementById("riga").getAttribute("aria-keyshortcuts"),
+      document.getElementById("chiudi").getAttribute("aria-keyshortcuts")],
     // A transcript that holds blocks is itself a block, not a <pre>.
     contenitore: document.getElementById("trascrizione").tagName,
   }));
@@ -354,7 +356,7 @@ async function forma(scheda, url, dove) {
   if (fatti.righeTitolo !== 1) {
     throw new Error(`${dove}: on a screen of 320 the banner takes ${fatti.righeTitolo} lines`);
   }
-  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.chiudi[0]) || fatti.chiudi[1] !== "Control+D" || fatti.contenitore !== "DIV") {
+  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.chiudi[0]) || fatti.chiudi[1] !== "Control+D" || fatti.chiudi[2] !== null || fatti.contenitore !== "DIV") {
     throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.chiudi[0]}" ` +
       `with the shortcut "${fatti.chiudi[1]}", the transcript is a ${fatti.contenitore}`);
   }
