@@ -283,6 +283,10 @@
         ". Confrontala con il calcolo qui sotto."), sezione.children[1]);
     }
     sezione.dataset.concorda = concorda && resti === cifre ? "si" : "no";
+    // A table of weights wider than half a printed page: class "largo".
+    if (scritto.length > 16) {
+      sezione.classList.add("largo");
+    }
     return sezione;
   }
 

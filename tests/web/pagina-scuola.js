@@ -422,12 +422,15 @@ async function stampa(scheda, url, dove, ambiente) {
   await scheda.click("#come summary");
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
   const aperto = await stampata(scheda, ambiente);
-  if (chiuso.pagine < 2 || aperto.pagine < chiuso.pagine || chiuso.testo.includes("Dividendo") || !aperto.testo.includes("Dividendo")) {
+  const larghi = await sovrapposti(scheda, ambiente);
+  if (chiuso.pagine < 2 || aperto.pagine < chiuso.pagine || chiuso.testo.includes("Dividendo") || !aperto.testo.includes("Dividendo") ||
+      larghi.length > 0) {
     throw new Error(`${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso.pagine} pages, ` +
-      `${aperto.pagine} with the working open, which ${aperto.testo.includes("Dividendo") ? "shows" : "does not show"}`);
+      `${aperto.pagine} with the working open, which ${aperto.testo.includes("Dividendo") ? "shows" : "does not show"}; ` +
+      `the tables of blocks ${larghi.join() || "none"} run over others or off the page`);
   }
   // Ten conversions of 16-bit numbers, both ways, with their working open:
-  // a few pages, not one a table.
+  // a few pages, not one a table, and no table over another.
   await scheda.goto(url);
   await attendiStato(scheda, ["attesa"]);
   await scheda.click("#come summary");
@@ -436,8 +439,10 @@ async function stampa(scheda, url, dove, ambiente) {
   await attendiStato(scheda, ["attesa"]);
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
   const dieci = await stampata(scheda, ambiente);
-  if (dieci.pagine > 3 || (dieci.testo.match(/Conversione di/g) || []).length !== 10) {
-    throw new Error(`${dove}: ten 16-bit conversions with their working print on ${dieci.pagine} A4 pages, not 3 at most`);
+  const stretti = await sovrapposti(scheda, ambiente);
+  if (dieci.pagine > 4 || (dieci.testo.match(/Conversione di/g) || []).length !== 10 || stretti.length > 0) {
+    throw new Error(`${dove}: ten 16-bit conversions with their working print on ${dieci.pagine} A4 pages, not 4 at most; ` +
+      `the tables of blocks ${stretti.join() || "none"} run over others or off the page`);
   }
   if (!ambiente.stampa) {
     return;
@@ -457,7 +462,32 @@ async function stampa(scheda, url, dove, ambiente) {
         `the transcript is ${fatti.intera ? "" : "not "}whole, the open working is ${fatti.calcoli ? "" : "not "}there`);
     }
   } finally {
-    await scheda.emulateMediaType("screen");
+    await scheda.emulateMediaType(null);
+  }
+}
+
+// The blocks of the working whose tables, in print on a page as wide as
+// A4 less its margins (718 CSS pixels), run over another block or off the
+// page. Chromium alone emulates print.
+async function sovrapposti(scheda, ambiente) {
+  if (!ambiente.stampa) {
+    return [];
+  }
+  const vista = scheda.viewport();
+  await scheda.setViewport({ ...vista, width: 718 });
+  await scheda.emulateMediaType("print");
+  try {
+    return await scheda.evaluate(() => {
+      const pagina = document.getElementById("calcoli").getBoundingClientRect();
+      const blocchi = [...document.querySelectorAll("#calcoli section")];
+      const tavole = blocchi.map((b) => [...b.querySelectorAll("table")].map((t) => t.getBoundingClientRect()));
+      const sopra = (r, q) => r.left < q.right - 1 && q.left < r.right - 1 && r.top < q.bottom - 1 && q.top < r.bottom - 1;
+      return blocchi.map((_, i) => i).filter((i) => tavole[i].some((r) => r.right > pagina.right + 1 ||
+        blocchi.some((altro, j) => j !== i && sopra(r, altro.getBoundingClientRect())))).map((i) => i + 1);
+    });
+  } finally {
+    await scheda.emulateMediaType(null);
+    await scheda.setViewport(vista);
   }
 }
 
