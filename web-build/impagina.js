@@ -1,10 +1,13 @@
-// Builds the page: the template web/pagina.html with the host, the module
-// (base64), the version and the licence put in, the practice and the
-// worksheet (web/procedimento.js and web/esercizi.js after the host in the
-// page's one script, their markup web/esercizi.html, their style
-// web/scuola.css at the end of the page's one style), and a content security
-// policy that allows its own script and style, by their hashes, and nothing
-// else. The same inputs give the same bytes.
+// Builds the page: the template web/pagina.html, which holds the markup,
+// with the page's one script (the host, then web/procedimento.js, the
+// working; web/come.js, "Come si fa"; web/esercizi.js, the practice and the
+// worksheet; web/terminale.js, the terminal, last, as it starts the
+// program), its one style (web/pagina.css, then web/scuola.css), the
+// practice's markup (web/esercizi.html), the module (base64), the version
+// and the licence put in, and a content security policy that allows its
+// own script and style, by their hashes, and nothing else. No file put in
+// may hold what would end its script or style early. The same inputs give
+// the same bytes.
 //
 //   node web-build/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
 "use strict";
@@ -12,8 +15,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { metti, impronte } = require("./pagine.js");
 
-const [versione, modulo, ospite, uscita] = process.argv.slice(2);
-if (!uscita) {
+const [versione, modulo, ospite, destinazione] = process.argv.slice(2);
+if (!destinazione) {
   console.error("usage: impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html");
   process.exit(2);
 }
@@ -21,31 +24,39 @@ if (!uscita) {
 const radice = path.join(__dirname, "..");
 const modello = fs.readFileSync(path.join(radice, "web", "pagina.html"), "utf8");
 const licenza = fs.readFileSync(path.join(radice, "LICENSE"), "utf8");
-const codice = fs.readFileSync(ospite, "utf8");
 const binario = fs.readFileSync(modulo);
-const web = (nome) => [path.join(radice, "web", nome), fs.readFileSync(path.join(radice, "web", nome), "utf8")];
-const codici = [[ospite, codice], web("procedimento.js"), web("esercizi.js")];
+const leggi = (nome) => [nome, fs.readFileSync(nome, "utf8")];
+const web = (nome) => leggi(path.join(radice, "web", nome));
 
-for (const [nome, testo] of codici) {
-  if (/<\/script|<!--/i.test(testo)) {
-    console.error(`impagina.js: ${nome} holds text that would end the page's script`);
+// Each file put in, with what it must not hold: a script's end or a
+// comment's start would end the page's script (an HTML parser reads <!--
+// in a script as the start of an escape), a style's end its style, and a
+// script or a style in the markup would be a second one.
+const CODICE = /<\/script|<!--/i;
+const codici = [leggi(ospite), web("procedimento.js"), web("come.js"), web("esercizi.js"), web("terminale.js")];
+const stili = [web("pagina.css"), web("scuola.css")];
+const marcatura = web("esercizi.html");
+const controlli = [
+  ...codici.map((f) => [f, CODICE, "script"]),
+  ...stili.map((f) => [f, /<\/style|<!--/i, "style"]),
+  [marcatura, /<script|<style/i, "markup"],
+];
+for (const [[nome, testo], vietato, dove] of controlli) {
+  if (vietato.test(testo)) {
+    console.error(`impagina.js: ${nome} holds text that would end or double the page's ${dove}`);
     process.exit(1);
   }
-}
-const [, stileScuola] = web("scuola.css");
-if (/<\/style/i.test(stileScuola)) {
-  console.error("impagina.js: web/scuola.css holds text that would end the page's style");
-  process.exit(1);
 }
 
 const html = (testo) => testo.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 
 const segna = (testo, segno, valore) => metti(testo, segno, valore, "impagina.js: the template");
+const unisci = (file) => file.map(([, testo]) => testo.trimEnd()).join("\n");
 
 let pagina = modello;
-pagina = segna(pagina, "/*@OSPITE@*/", codici.map(([, testo]) => testo.trimEnd()).join("\n"));
-pagina = segna(pagina, "@ESERCIZI@", web("esercizi.html")[1].trimEnd());
-pagina = segna(pagina, "</style>", stileScuola + "</style>");
+pagina = segna(pagina, "/*@OSPITE@*/", unisci(codici));
+pagina = segna(pagina, "/*@STILE@*/", unisci(stili));
+pagina = segna(pagina, "@ESERCIZI@", marcatura[1].trimEnd());
 pagina = segna(pagina, "@MODULO@", binario.toString("base64"));
 // The licence in paragraphs, which wrap to any width, not in its lines.
 const paragrafi = (testo) => testo.trim().split(/\n\s*\n/).map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`).join("\n");
@@ -68,4 +79,4 @@ const politica = [
 ].join("; ");
 pagina = segna(pagina, "@CSP@", politica);
 
-fs.writeFileSync(uscita, pagina);
+fs.writeFileSync(destinazione, pagina);

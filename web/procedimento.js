@@ -14,8 +14,9 @@
 //               whose remainder that digit is;
 //     titolo: the heading, if not the conversion's own;
 //     ordine: the number of the block, put before the heading ("3. ").
-//   TravasioProcedimento.rifiuto({ digitato, messaggio, titolo, ordine })
-//     an input the program refused: what was typed and its message.
+//   TravasioProcedimento.rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine })
+//     an input the program refused: what was typed (if known), its
+//     message (a prompt asked again, if chiesto) and why.
 //   TravasioProcedimento.numero(cifre, base)
 //     a number with its base beside it, read aloud as it is written.
 //
@@ -209,8 +210,14 @@
         concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ", ...(concorda ? [] : [numero(risposta, 2), "."])),
       paragrafo("risultato", numero(partenza, 10), " = ", numero(risposta, 2)),
     ]);
-    if (dato !== null && /^\s*\+?0\d/.test(digitato)) {
-      sezione.append(paragrafo(null, "Gli zeri iniziali non contano: ", numero(digitato.trim(), 10), " = ", numero(partenza, 10), "."));
+    // What was typed as the program reads it: a sign + and leading zeros
+    // do not count.
+    const scritto = dato !== null ? digitato.trim() : null;
+    if (scritto !== null && scritto !== String(dato)) {
+      const segno = scritto.startsWith("+");
+      const zeri = /^\+?0\d/.test(scritto);
+      sezione.append(paragrafo(null, segno && zeri ? "Il segno + e gli zeri iniziali non contano: "
+        : segno ? "Il segno + non conta: " : "Gli zeri iniziali non contano: ", numero(scritto, 10), " = ", numero(partenza, 10), "."));
     }
     const prova = polinomiale(risposta);
     sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), numero(risposta, 2), " = ", ...prova.nodi,
@@ -276,6 +283,10 @@
         ". Confrontala con il calcolo qui sotto."), sezione.children[1]);
     }
     sezione.dataset.concorda = concorda && resti === cifre ? "si" : "no";
+    // A table of weights wider than half a printed page: class "largo".
+    if (scritto.length > 16) {
+      sezione.classList.add("largo");
+    }
     return sezione;
   }
 
@@ -296,13 +307,15 @@
   }
 
   // An input the program did not convert has no working: what was typed,
-  // and why, in the program's own words.
-  function rifiuto({ digitato, messaggio, titolo, ordine }) {
-    const sezione = crea("section", "procedimento", [
-      crea("h3", null, [titolo ?? "Numero rifiutato"]),
-      paragrafo(null, "Hai scritto ", crea("code", null, [digitato]), ": il programma non lo ha convertito e ha risposto ",
-        crea("q", null, [messaggio]), ". Non c'è quindi un calcolo da mostrare."),
-    ]);
+  // if known, the program's own words, and why.
+  function rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine }) {
+    const frase = paragrafo(null);
+    if (digitato !== undefined) {
+      frase.append("Hai scritto ", crea("code", null, [digitato]), ". ");
+    }
+    frase.append(chiesto ? "Il programma ha chiesto di nuovo «" : "Il programma ha risposto «", messaggio, "»",
+      perche ? `: ${perche}.` : ".", " Non c'è quindi un calcolo da mostrare.");
+    const sezione = crea("section", "procedimento", [crea("h3", null, [titolo ?? "Numero rifiutato"]), frase]);
     sezione.dataset.concorda = "si";
     return intitola(sezione, undefined, ordine);
   }

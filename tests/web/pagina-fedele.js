@@ -155,8 +155,7 @@ async function workingFollows(scheda, url, dove, ambiente) {
       throw new Error(`${dove}, ${nome}: the last block of "Come si fa" is numbered ${blocchi.at(-1)?.numero}, ` +
         `after ${contate} answers`);
     }
-    const visti = blocchi.map((c) => (c.righe.length > 0 && c.intestazioni[0] !== "Cifra"
-      ? c.frase.match(/[01]+/g).pop() : c.somma)).slice(-voluti.length);
+    const visti = blocchi.map((c) => c.risultato).slice(-voluti.length);
     if (visti.join() !== voluti.join()) {
       throw new Error(`${dove}, ${nome}: "Come si fa" shows ${visti.join() || "nothing"}, the program answered ${voluti.join()}`);
     }
@@ -171,7 +170,7 @@ async function workingFollows(scheda, url, dove, ambiente) {
   await incolla(scheda, "1\n524288\n" + "3\n".repeat(463) + "2\n101\n");
   await attendiStato(scheda, ["attesa"]);
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 2, { timeout: 3000 }).catch(() => {});
-  const tagliata = (await leggiCalcoli(scheda)).map((c) => c.somma ?? c.frase.match(/[01]+/g).pop());
+  const tagliata = (await leggiCalcoli(scheda)).map((c) => c.risultato);
   if (tagliata.join() !== "10000000000000000000,5") {
     throw new Error(`${dove}, an answer cut by the end of a write: "Come si fa" shows ${tagliata.join() || "nothing"}`);
   }
@@ -179,20 +178,22 @@ async function workingFollows(scheda, url, dove, ambiente) {
 
 // Typed, one line at a time: each block of "Come si fa" numbered, named as
 // it was typed, and saying what the program made of it; a refused input
-// with the program's own message and why.
+// with the program's own message and why. A note on what does not count
+// is there only where something typed did not.
 const SCRITTI = [
-  ["2", "0001", "0001 da binario a decimale", "Hai scritto 0001, che vale come 1: gli zeri iniziali non contano."],
-  ["1", "007", "007 da decimale a binario", "Hai scritto 007, che vale come 7: gli zeri iniziali non contano."],
-  ["1", "+5", "+5 da decimale a binario", "Hai scritto +5, che vale come 5."],
-  ["2", "101", "101 da binario a decimale", "La somma è 5"],
+  ["2", "0001", "Conversione di 0001₂ in base dieci", "Gli zeri iniziali non contano: 0001₂ = 1₂."],
+  ["1", "007", "Conversione di 007₁₀ in base due", "Gli zeri iniziali non contano: 007₁₀ = 7₁₀."],
+  ["1", "+5", "Conversione di +5₁₀ in base due", "Il segno + non conta: +5₁₀ = 5₁₀."],
+  ["1", "+012", "Conversione di +012₁₀ in base due", "Il segno + e gli zeri iniziali non contano: +012₁₀ = 12₁₀."],
+  ["2", "101", "Conversione di 101₂ in base dieci", "Si ottiene 5₁₀, proprio la risposta del programma."],
   ["2", "12", "Numero binario rifiutato",
-    "Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola 12 contiene caratteri diversi da 0 e 1"],
+    "Hai scritto 12. Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1."],
   ["2", "1".repeat(31), "Numero binario rifiutato",
-    `«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ${"1".repeat(31)} ha più di 30 caratteri`],
+    `Hai scritto ${"1".repeat(31)}. Il programma ha risposto «Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri.`],
   ["1", "2000000000", "Numero decimale rifiutato",
-    "Il programma ha chiesto di nuovo «Numero decimale da convertire:»: 2000000000 non è un numero intero da 0 a 1073741823"],
-  ["1", "-1", "Numero decimale rifiutato", "-1 non è un numero intero da 0 a 1073741823"],
-  ["1", "dieci", "Numero decimale rifiutato", "dieci non è un numero intero da 0 a 1073741823"],
+    "Hai scritto 2000000000. Il programma ha chiesto di nuovo «Numero decimale da convertire:»: non è un numero intero da 0 a 1073741823."],
+  ["1", "-1", "Numero decimale rifiutato", "Hai scritto -1. Il programma ha chiesto di nuovo"],
+  ["1", "dieci", "Numero decimale rifiutato", "Hai scritto dieci. Il programma ha chiesto di nuovo"],
 ];
 
 async function workingNamesWhatWasTyped(scheda, url, dove) {
@@ -209,7 +210,7 @@ async function workingNamesWhatWasTyped(scheda, url, dove) {
     await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 3000 }).catch(() => {});
     const blocchi = await scheda.$$eval("#calcoli section", (ss) => ss.map((x) => [x.querySelector("h3").textContent, x.textContent]));
     const [h3, testo] = blocchi[blocchi.length - 1] ?? ["", ""];
-    if (blocchi.length !== 1 || h3 !== `1. ${titolo}` || !testo.includes(frase) || (/^Hai/.test(frase) ? false : testo.includes("Hai scritto"))) {
+    if (blocchi.length !== 1 || h3 !== `1. ${titolo}` || !testo.includes(frase) || (!frase.includes("non cont") && testo.includes("non cont"))) {
       guai.push(`${scelta} then ${parola.slice(0, 12)}: ${JSON.stringify(blocchi).slice(0, 300)}`);
     }
   }

@@ -8,7 +8,6 @@
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
-const zlib = require("node:zlib");
 const { MENU, DECIMALE, BINARIO, LUNGO, inBinario, richieste, risposte } = require("./pagina-sessioni.js");
 
 const LIMITE = 200000;
@@ -97,19 +96,44 @@ async function ripresa(scheda, url, dove, ambiente) {
   }
 }
 
-// The session saved as a file: the text of the transcript, the marks of
-// each start on lines of their own, in UTF-8.
+// The session saved as a file: named with the local date and time, which
+// its first line says too, then the text of the transcript, the marks of
+// each start on lines of their own, in UTF-8. In Chromium the page is put
+// in Rome's time zone, so that a name written in UTC would show.
+const MESI = ["gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
+  "novembre", "dicembre"];
+function quando(data, zona) {
+  const parti = Object.fromEntries(new Intl.DateTimeFormat("en-GB", {
+    timeZone: zona, year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", hourCycle: "h23",
+  }).formatToParts(data).map((p) => [p.type, p.value]));
+  return {
+    nome: `travasio-sessione-${parti.year}-${parti.month}-${parti.day}-${parti.hour}${parti.minute}.txt`,
+    riga: `Sessione di travasio del ${Number(parti.day)} ${MESI[parti.month - 1]} ${parti.year}, ore ${parti.hour}:${parti.minute}\n\n`,
+  };
+}
+
 async function salva(scheda, dove, ambiente, atteso) {
-  const file = path.join(ambiente.cartella, "travasio-sessione.txt");
-  fs.rmSync(file, { force: true });
+  const zona = ambiente.nome === "Chromium" ? "Europe/Rome" : undefined;
+  if (zona) {
+    await scheda.emulateTimezone(zona);
+  }
+  const salvati = () => fs.readdirSync(ambiente.cartella).filter((f) => f.startsWith("travasio-sessione"));
+  for (const f of salvati()) {
+    fs.rmSync(path.join(ambiente.cartella, f), { force: true });
+  }
+  const prima = quando(new Date(), zona);
   await scheda.click("#salva");
-  for (let i = 0; i < 100 && !fs.existsSync(file); i++) {
+  for (let i = 0; i < 100 && salvati().length === 0; i++) {
     await pausa(50);
   }
   await pausa(100);
-  const salvato = fs.existsSync(file) ? fs.readFileSync(file, "utf8") : null;
-  if (salvato !== atteso) {
-    throw new Error(`${dove}: "Salva la sessione" saved ${salvato === null ? "nothing" : breve(salvato)}`);
+  const dopo = quando(new Date(), zona);
+  const [nome] = salvati();
+  const fatto = [prima, dopo].find((q) => q.nome === nome);
+  const salvato = nome ? fs.readFileSync(path.join(ambiente.cartella, nome), "utf8") : null;
+  if (fatto === undefined || salvato !== fatto.riga + atteso) {
+    throw new Error(`${dove}: "Salva la sessione" saved ${nome ?? "nothing"}, not ${prima.nome}` +
+      (salvato === null ? "" : `, holding ${breve(salvato)}`));
   }
 }
 
@@ -261,18 +285,19 @@ function numeri(casuali, tutte) {
 }
 
 // What "Come si fa" shows, entry by entry, oldest first, each with its
-// number and its title.
+// number, its title, its tables' headings and rows, the sum written out,
+// the answer it ends with (the last number of its result line, its base
+// dropped) and its text.
 const leggiCalcoli = (scheda) =>
   scheda.$$eval("#calcoli section", (sezioni) =>
     sezioni.map((s) => ({
       numero: Number(s.querySelector("h3").textContent.match(/^(\d+)\. /)?.[1]),
       titolo: s.querySelector("h3").textContent.replace(/^\d+\. /, ""),
-      intestazioni: [...s.querySelectorAll("thead th")].map((th) => (th.scope === "col" ? th.textContent : "?")),
-      righe: [...s.querySelectorAll("tbody tr")].map((tr) =>
-        [...tr.cells].map((c) => (c.querySelector("sup") ? [c.querySelector("sup").textContent, c.textContent] : c.textContent)),
-      ),
-      somma: s.querySelector("tfoot td")?.textContent ?? null,
-      frase: s.querySelector("p")?.textContent ?? "",
+      intestazioni: [...s.querySelectorAll("thead th, tbody th")].map((th) => th.textContent),
+      righe: [...s.querySelectorAll("tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
+      polinomio: s.querySelector(".polinomio")?.textContent ?? null,
+      risultato: s.querySelector(".risultato")?.textContent.split(" = ").pop().replace(/[₀-₉]+$/, "") ?? null,
+      frase: s.textContent,
     })),
   );
 
@@ -280,7 +305,7 @@ const leggiCalcoli = (scheda) =>
 // plus its remainder, down to 0, the remainders from the last to the first
 // giving the program's answer.
 function controllaDivisioni(c, numero, risposta) {
-  if (c.intestazioni.join() !== "Numero,Quoziente,Resto") {
+  if (c.intestazioni.join() !== "Dividendo,Quoziente,Resto") {
     return `headings ${c.intestazioni.join()}`;
   }
   let n = numero;
@@ -293,30 +318,32 @@ function controllaDivisioni(c, numero, risposta) {
     resti = r + resti;
     n = q;
   }
-  if (n !== 0 || resti !== risposta || !c.frase.includes(risposta)) {
-    return `the remainders give ${resti}, ending at ${n}, and it says ${JSON.stringify(c.frase)}`;
+  if (n !== 0 || resti !== risposta || c.risultato !== risposta || !c.frase.includes(`si ottiene ${risposta}₂, proprio la risposta del programma`)) {
+    return `the remainders give ${resti}, ending at ${n}, and it says ${JSON.stringify(c.frase.slice(0, 300))}`;
   }
   return null;
 }
 
-// Each digit of the word times its power of two, the powers from the
-// word's length less one down to 0, and the sum the program's answer.
+// Each digit of the word under its position and its weight, the positions
+// from the word's length less one down to 0; the sum written out, each
+// digit times its power of two, then the powers of the digits 1, then the
+// program's answer, which they add up to.
 function controllaPotenze(c, parola, risposta) {
-  if (c.intestazioni.join() !== "Cifra,Potenza di 2,Prodotto") {
+  if (c.intestazioni.join() !== "Posizione,Peso,Cifra" || c.righe.length !== 3) {
     return `headings ${c.intestazioni.join()}`;
   }
-  let somma = 0;
-  let cifre = "";
-  for (const [i, [cifra, [esponente, potenza], valore]] of c.righe.entries()) {
-    const p = 2 ** (parola.length - 1 - i);
-    if (Number(esponente) !== parola.length - 1 - i || !potenza.endsWith(`= ${p}`) || Number(valore) !== Number(cifra) * p) {
-      return `the row ${cifra} | ${potenza} | ${valore} at place ${i}`;
-    }
-    somma += Number(valore);
-    cifre += cifra;
+  const [posizioni, pesi, cifre] = c.righe.map((r) => r.slice(1));
+  const esponenti = [...parola].map((_, i) => String(parola.length - 1 - i));
+  if (posizioni.join() !== esponenti.join() || pesi.join() !== esponenti.map((k) => `2^${k}`).join() || cifre.join("") !== parola) {
+    return `the table ${JSON.stringify(c.righe)}`;
   }
-  if (cifre !== parola || String(somma) !== risposta || c.somma !== risposta || !c.frase.includes(risposta)) {
-    return `the digits ${cifre} sum to ${somma}, the table says ${c.somma}, the text ${JSON.stringify(c.frase)}`;
+  const [scritta, termini, ...resto] = (c.polinomio ?? "").split(" = ");
+  const uni = esponenti.filter((_, i) => parola[i] === "1").map((k) => 2 ** Number(k));
+  const valori = uni.length > 1 ? [uni.join(" + ")] : [];
+  if (scritta !== `${parola}₂` || termini !== [...parola].map((d, i) => `${d}·2^${esponenti[i]}`).join(" + ") ||
+      resto.join(" = ") !== [...valori, `${risposta}₁₀`].join(" = ") || uni.reduce((a, b) => a + b, 0) !== Number(risposta) ||
+      c.risultato !== risposta) {
+    return `the sum ${JSON.stringify(c.polinomio)} for the answer ${risposta}`;
   }
   return null;
 }
@@ -342,7 +369,7 @@ async function calcoli(scheda, url, dove, ambiente) {
         .map((m) => m[1]);
       await incolla(scheda, testo);
       await attendiStato(scheda, ["attesa"]);
-      const ultimo = `. ${dai(gruppo[gruppo.length - 1])} da `;
+      const ultimo = `di ${dai(gruppo[gruppo.length - 1])}${scelta === "1" ? "₁₀" : "₂"} in base`;
       await scheda.waitForFunction((u) => [...document.querySelectorAll("#calcoli h3")].pop()?.textContent.includes(u), { timeout: 5000 }, ultimo);
       const tutti = await leggiCalcoli(scheda);
       const visti = tutti.slice(-gruppo.length);
@@ -359,8 +386,8 @@ async function calcoli(scheda, url, dove, ambiente) {
     }
   }
   for (const [parola, perche] of [
-    ["102", "«Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1"],
-    ["1".repeat(31), "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri"],
+    ["102", "«Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1."],
+    ["1".repeat(31), "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri."],
   ]) {
     await incolla(scheda, `2\n${parola}\n0001\n`);
     await attendiStato(scheda, ["attesa"]);
@@ -368,32 +395,14 @@ async function calcoli(scheda, url, dove, ambiente) {
       .waitForFunction((p) => [...document.querySelectorAll("#calcoli section")].at(-2)?.textContent.includes(p), { timeout: 2000 }, perche)
       .catch(() => {});
     const [rifiuto, uno] = (await leggiCalcoli(scheda)).slice(-2);
-    if (rifiuto.righe.length > 0 || !rifiuto.frase.includes(perche) || !rifiuto.frase.includes("non c'è un calcolo") ||
-        uno.somma !== "1" || uno.numero !== rifiuto.numero + 1) {
-      guasti.push(`the word ${parola.slice(0, 8)}: ${JSON.stringify(rifiuto.frase)}, then 0001 gives ${uno.somma}`);
+    if (rifiuto.righe.length > 0 || !rifiuto.frase.includes(perche) || !rifiuto.frase.includes("Non c'è quindi un calcolo da mostrare") ||
+        uno.risultato !== "1" || uno.numero !== rifiuto.numero + 1) {
+      guasti.push(`the word ${parola.slice(0, 8)}: ${JSON.stringify(rifiuto.frase)}, then 0001 gives ${uno.risultato}`);
     }
   }
   if (guasti.length > 0) {
     throw new Error(`${dove}: "Come si fa" is wrong for ${guasti.length} requests, first ${guasti.slice(0, 3).join("; ")}`);
   }
-}
-
-// The pages of a PDF: its page objects, some of them inside compressed
-// object streams.
-function pagine(pdf) {
-  const testo = pdf.toString("latin1");
-  const pagina = /\/Type\s*\/Page(?![s\w])/g;
-  let n = (testo.match(pagina) || []).length;
-  const flusso = /stream\r?\n/g;
-  for (let m = flusso.exec(testo); m !== null; m = flusso.exec(testo)) {
-    try {
-      const dentro = zlib.inflateSync(pdf.subarray(m.index + m[0].length, testo.indexOf("endstream", m.index)));
-      n += (dentro.toString("latin1").match(pagina) || []).length;
-    } catch {
-      // Not a compressed stream.
-    }
-  }
-  return n;
 }
 
 // The print style shows the whole transcript, not its box's view, and the
@@ -409,13 +418,31 @@ async function stampa(scheda, url, dove, ambiente) {
   await attendiStato(scheda, ["attesa"]);
   await incolla(scheda, `1\n1073741823\n2\n${"1".repeat(30)}\n`.repeat(8));
   await attendiStato(scheda, ["attesa"]);
-  const chiuso = pagine(Buffer.from(await scheda.pdf()));
+  const chiuso = await stampata(scheda, ambiente);
   await scheda.click("#come summary");
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
-  const aperto = pagine(Buffer.from(await scheda.pdf()));
-  if (chiuso < 3 || aperto <= chiuso) {
-    throw new Error(`${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso} pages, ` +
-      `${aperto} with the working open`);
+  const aperto = await stampata(scheda, ambiente);
+  const larghi = await sovrapposti(scheda, ambiente);
+  if (chiuso.pagine < 2 || aperto.pagine < chiuso.pagine || chiuso.testo.includes("Dividendo") || !aperto.testo.includes("Dividendo") ||
+      larghi.length > 0) {
+    throw new Error(`${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso.pagine} pages, ` +
+      `${aperto.pagine} with the working open, which ${aperto.testo.includes("Dividendo") ? "shows" : "does not show"}; ` +
+      `the tables of blocks ${larghi.join() || "none"} run over others or off the page`);
+  }
+  // Ten conversions of 16-bit numbers, both ways, with their working open:
+  // a few pages, not one a table, and no table over another.
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  await scheda.click("#come summary");
+  await scheda.focus("#riga");
+  await incolla(scheda, Array.from({ length: 10 }, (_, i) => (i % 2 ? `2\n${(40000 + 2371 * i).toString(2)}\n` : `1\n${40000 + 2371 * i}\n`)).join(""));
+  await attendiStato(scheda, ["attesa"]);
+  await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
+  const dieci = await stampata(scheda, ambiente);
+  const stretti = await sovrapposti(scheda, ambiente);
+  if (dieci.pagine > 4 || (dieci.testo.match(/Conversione di/g) || []).length !== 10 || stretti.length > 0) {
+    throw new Error(`${dove}: ten 16-bit conversions with their working print on ${dieci.pagine} A4 pages, not 4 at most; ` +
+      `the tables of blocks ${stretti.join() || "none"} run over others or off the page`);
   }
   if (!ambiente.stampa) {
     return;
@@ -435,7 +462,87 @@ async function stampa(scheda, url, dove, ambiente) {
         `the transcript is ${fatti.intera ? "" : "not "}whole, the open working is ${fatti.calcoli ? "" : "not "}there`);
     }
   } finally {
-    await scheda.emulateMediaType("screen");
+    await scheda.emulateMediaType(null);
+  }
+}
+
+// The blocks of the working whose tables, in print on a page as wide as
+// A4 less its margins (718 CSS pixels), run over another block or off the
+// page. Chromium alone emulates print.
+async function sovrapposti(scheda, ambiente) {
+  if (!ambiente.stampa) {
+    return [];
+  }
+  const vista = scheda.viewport();
+  await scheda.setViewport({ ...vista, width: 718 });
+  await scheda.emulateMediaType("print");
+  try {
+    return await scheda.evaluate(() => {
+      const pagina = document.getElementById("calcoli").getBoundingClientRect();
+      const blocchi = [...document.querySelectorAll("#calcoli section")];
+      const tavole = blocchi.map((b) => [...b.querySelectorAll("table")].map((t) => t.getBoundingClientRect()));
+      const sopra = (r, q) => r.left < q.right - 1 && q.left < r.right - 1 && r.top < q.bottom - 1 && q.top < r.bottom - 1;
+      return blocchi.map((_, i) => i).filter((i) => tavole[i].some((r) => r.right > pagina.right + 1 ||
+        blocchi.some((altro, j) => j !== i && sopra(r, altro.getBoundingClientRect())))).map((i) => i + 1);
+    });
+  } finally {
+    await scheda.emulateMediaType(null);
+    await scheda.setViewport(vista);
+  }
+}
+
+// A page printed on A4: its pages, as pdfinfo counts them, and its text.
+async function stampata(scheda, ambiente) {
+  const file = path.join(ambiente.cartella, "stampa.pdf");
+  fs.writeFileSync(file, await scheda.pdf({ format: "A4" }));
+  const pagine = Number((/^Pages:\s+(\d+)/m.exec(spawnSync("pdfinfo", [file], { encoding: "utf8" }).stdout) || [])[1]);
+  return { pagine, testo: spawnSync("pdftotext", [file, "-"], { encoding: "utf8" }).stdout };
+}
+
+// A print that would run long is said first: «Stampa» asks, and prints
+// only if told to; the browser's own print (Ctrl+P), which the page cannot
+// stop, is told in a note. The pages it says are about those printed; a
+// short session prints at once.
+async function stampaLunga(scheda, url, dove, ambiente) {
+  await scheda.goto(url);
+  await attendiStato(scheda, ["attesa"]);
+  const premi = (risposta) => scheda.evaluate((risposta) => {
+    const fatto = { chiesto: null, stampato: false };
+    window.confirm = (testo) => {
+      fatto.chiesto = testo;
+      return risposta;
+    };
+    // A print over, as the browser's own would end.
+    window.print = () => {
+      fatto.stampato = true;
+      dispatchEvent(new Event("afterprint"));
+    };
+    document.getElementById("stampa").click();
+    return fatto;
+  }, risposta);
+  await incolla(scheda, "1\n10\n");
+  await attendiStato(scheda, ["attesa"]);
+  const corta = await premi(false);
+  if (corta.chiesto !== null || !corta.stampato) {
+    throw new Error(`${dove}: a short session at «Stampa»: ${JSON.stringify(corta)}`);
+  }
+  await incolla(scheda, "3\n".repeat(3000));
+  await attendiStato(scheda, ["attesa"]);
+  const [no, si] = [await premi(false), await premi(true)];
+  const n = Number(/^La stampa occuperebbe circa (\d+) pagine\. Stampare comunque\?$/.exec(no.chiesto)?.[1]);
+  if (!(n > 20) || no.stampato || !si.stampato || si.chiesto !== no.chiesto) {
+    throw new Error(`${dove}: a long session at «Stampa», declined then accepted: ${JSON.stringify([no, si])}`);
+  }
+  await scheda.evaluate(() => dispatchEvent(new Event("beforeprint")));
+  const nota = await scheda.$eval("#avvertenza", (e) => (e.hidden ? "" : e.textContent));
+  if (!nota.startsWith(`La stampa occupa circa ${n} pagine.`)) {
+    throw new Error(`${dove}: at the browser's own print of a long session the page says ${JSON.stringify(nota)}`);
+  }
+  if (ambiente.stampa) {
+    const { pagine } = await stampata(scheda, ambiente);
+    if (Math.abs(pagine - n) > 0.2 * pagine) {
+      throw new Error(`${dove}: the page says ${n} pages, the print takes ${pagine}`);
+    }
   }
 }
 
@@ -525,9 +632,9 @@ async function avviso(scheda, url) {
 // whose policy lets the script run but not compile WebAssembly.
 async function avvisi(lancia, b, indirizzi, politiche, guasti) {
   const casi = [
-    ["without WebAssembly", b.senzaWasm, indirizzi, /non esegue WebAssembly.*altro browser.*programma per il tuo sistema/],
-    ["with JavaScript off", b.senzaScript, indirizzi, /JavaScript è disattivato.*altro browser.*programma per il tuo sistema/],
-    ["served under default-src 'self'", {}, [["http", politiche.stessa]], /Content Security Policy.*altro browser.*programma per il tuo sistema/],
+    ["without WebAssembly", b.senzaWasm, indirizzi, /non esegue WebAssembly.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
+    ["with JavaScript off", b.senzaScript, indirizzi, /JavaScript è disattivato.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
+    ["served under default-src 'self'", {}, [["http", politiche.stessa]], /Content Security Policy.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
     ["served without 'wasm-unsafe-eval'", {}, [["http", politiche.senzaWasm]], /non ha permesso di avviare il suo codice WebAssembly.*altro browser.*Messaggio del browser: \S/],
   ];
   for (const [come, opzioni, dove, voluto] of casi) {
@@ -551,5 +658,5 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
 }
 
 module.exports = {
-  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
+  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste,
   attendiStato, tutto, corrente, pausa, breve, riga, incolla, nativo, salva, leggiCalcoli };

@@ -22,7 +22,7 @@ const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
-const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste } = require("./pagina-scuola.js");
+const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste } = require("./pagina-scuola.js");
 const { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints } = require("./pagina-fedele.js");
 
 const argomenti = process.argv.slice(2);
@@ -251,7 +251,9 @@ async function forma(scheda, url, dove) {
       return new Set([...intervallo.getClientRects()].map((r) => Math.round(r.top))).size;
     })(),
     licenza: document.querySelector("footer details > div")?.lang ?? "",
-    chiudi: [document.getElementById("chiudi").textContent, document.getElementById("chiudi").getAttribute("aria-keyshortcuts")],
+    // Ctrl+D is the line's: the button hands over the half-typed line first.
+    chiudi: [document.getElementById("chiudi").textContent, document.getElementById("riga").getAttribute("aria-keyshortcuts"),
+      document.getElementById("chiudi").getAttribute("aria-keyshortcuts")],
     // A transcript that holds blocks is itself a block, not a <pre>.
     contenitore: document.getElementById("trascrizione").tagName,
   }));
@@ -354,7 +356,7 @@ async function forma(scheda, url, dove) {
   if (fatti.righeTitolo !== 1) {
     throw new Error(`${dove}: on a screen of 320 the banner takes ${fatti.righeTitolo} lines`);
   }
-  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.chiudi[0]) || fatti.chiudi[1] !== "Control+D" || fatti.contenitore !== "DIV") {
+  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.chiudi[0]) || fatti.chiudi[1] !== "Control+D" || fatti.chiudi[2] !== null || fatti.contenitore !== "DIV") {
     throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.chiudi[0]}" ` +
       `with the shortcut "${fatti.chiudi[1]}", the transcript is a ${fatti.contenitore}`);
   }
@@ -490,7 +492,7 @@ async function browser(b, servente, politiche) {
         // each run from the disk; over http, the highest borders and a few.
         ambiente.casuali = via === "file://" ? 20 : 5;
         ambiente.potenze = via === "file://";
-        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, fileRichieste,
+        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste,
           answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints];
         for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
           const quando = Date.now();
