@@ -42,26 +42,25 @@ inline std::string RisultatoDecimale(const std::string& valore)
 // The plain conversions that the tests and the benchmarks check the program
 // against, a character at a time.
 
-// The binary digits of `valore`, the most significant first.
-inline std::string Binario(std::uint64_t valore)
+// The digits of `valore` in `base`, the most significant first.
+inline std::string InBase(std::uint64_t valore, unsigned base)
 {
     std::string cifre;
     do {
-        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 2));
-        valore /= 2;
+        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % base));
+        valore /= base;
     } while (valore != 0);
     return cifre;
 }
 
-// The decimal digits of `valore`, the most significant first.
+inline std::string Binario(std::uint64_t valore)
+{
+    return InBase(valore, 2);
+}
+
 inline std::string Decimali(std::uint64_t valore)
 {
-    std::string cifre;
-    do {
-        cifre.insert(cifre.begin(), static_cast<char>('0' + valore % 10));
-        valore /= 10;
-    } while (valore != 0);
-    return cifre;
+    return InBase(valore, 10);
 }
 
 // The value of a word of the characters 0 and 1, the first the most
