@@ -6,13 +6,12 @@
 // not, it says so, and the section carries data-concorda="no".
 // The page inlines this file; it builds nothing but DOM.
 //
-//   TravasioProcedimento.procedimento({ verso, risposta, digitato, studente, titolo, ordine })
+//   TravasioProcedimento.procedimento({ verso, risposta, digitato, studente, ordine })
 //     verso: "decimale-binario" (risposta is binary digits) or
 //            "binario-decimale" (risposta is a decimal number);
 //     digitato: what was typed, when known (a leading zero or sign kept);
 //     studente: an answer to mark, its first wrong digit and the division
 //               whose remainder that digit is;
-//     titolo: the heading, if not the conversion's own;
 //     ordine: the number of the block, put before the heading ("3. ").
 //   TravasioProcedimento.rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine })
 //     an input the program refused: what was typed (if known), its
@@ -191,7 +190,11 @@
     const righe = divisioni(partenza);
     const resti = righe.map((r) => r[2]).reverse().join("");
     const concorda = resti === risposta;
-    const errore = studente !== undefined ? primaSbagliata(pulita(studente), risposta) : null;
+    const suo = studente !== undefined ? pulita(studente) : null;
+    // What was typed as the program reads it: a sign + and leading zeros
+    // do not count.
+    const scritto = dato !== null ? digitato.trim() : null;
+    const errore = suo !== null ? primaSbagliata(suo, risposta) : null;
     const corpo = righe.map(([n, q, r], k) => {
       const riga = crea("tr", k === errore?.esponente ? "errata" : null, [
         cella("td", String(n)),
@@ -202,7 +205,7 @@
       return riga;
     });
     const sezione = crea("section", "procedimento", [
-      crea("h3", null, ["Conversione di ", numero(digitato !== undefined && dato !== null ? digitato.trim() : partenza, 10), " in base due"]),
+      crea("h3", null, ["Conversione di ", numero(scritto ?? partenza, 10), " in base due"]),
       paragrafo(null, "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
         "finché il quoziente è 0, e si scrive ogni volta il resto."),
       tabella("Divisioni successive per 2", ["Dividendo", "Quoziente", "Resto"], corpo),
@@ -210,9 +213,6 @@
         concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ", ...(concorda ? [] : [numero(risposta, 2), "."])),
       paragrafo("risultato", numero(partenza, 10), " = ", numero(risposta, 2)),
     ]);
-    // What was typed as the program reads it: a sign + and leading zeros
-    // do not count.
-    const scritto = dato !== null ? digitato.trim() : null;
     if (scritto !== null && scritto !== String(dato)) {
       const segno = scritto.startsWith("+");
       const zeri = /^\+?0\d/.test(scritto);
@@ -223,7 +223,7 @@
     sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), numero(risposta, 2), " = ", ...prova.nodi,
       prova.somma === partenza ? ", proprio il numero di partenza." : `, ma il numero di partenza è ${partenza}.`));
     if (errore !== null) {
-      sezione.insertBefore(correzioneBinaria(pulita(studente), errore, righe), sezione.children[1]);
+      sezione.insertBefore(correzioneBinaria(suo, errore, righe), sezione.children[1]);
     }
     sezione.dataset.concorda = concorda && prova.somma === partenza ? "si" : "no";
     return sezione;
@@ -278,8 +278,9 @@
       numero(resti, 2), resti === cifre
         ? (cifre === scritto ? ", proprio il numero di partenza." : ", proprio il numero di partenza senza gli zeri iniziali.")
         : ", che non è il numero di partenza."));
-    if (studente !== undefined && pulita(studente) !== risposta) {
-      sezione.insertBefore(paragrafo("correzione", "La tua risposta: ", numero(pulita(studente), 10),
+    const suo = studente !== undefined ? pulita(studente) : null;
+    if (suo !== null && suo !== risposta) {
+      sezione.insertBefore(paragrafo("correzione", "La tua risposta: ", numero(suo, 10),
         ". Confrontala con il calcolo qui sotto."), sezione.children[1]);
     }
     sezione.dataset.concorda = concorda && resti === cifre ? "si" : "no";
@@ -290,20 +291,17 @@
     return sezione;
   }
 
-  function intitola(sezione, titolo, ordine) {
-    const h3 = sezione.querySelector("h3");
-    if (titolo !== undefined) {
-      h3.replaceChildren(titolo);
-    }
+  // The block's number, put before its heading.
+  function intitola(sezione, ordine) {
     if (ordine !== undefined) {
-      h3.prepend(`${ordine}. `);
+      sezione.querySelector("h3").prepend(`${ordine}. `);
     }
     return sezione;
   }
 
-  function procedimento({ verso, risposta, digitato, studente, titolo, ordine }) {
+  function procedimento({ verso, risposta, digitato, studente, ordine }) {
     const sezione = verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
-    return intitola(sezione, titolo, ordine);
+    return intitola(sezione, ordine);
   }
 
   // An input the program did not convert has no working: what was typed,
@@ -317,7 +315,7 @@
       perche ? `: ${perche}.` : ".", " Non c'è quindi un calcolo da mostrare.");
     const sezione = crea("section", "procedimento", [crea("h3", null, [titolo ?? "Numero rifiutato"]), frase]);
     sezione.dataset.concorda = "si";
-    return intitola(sezione, undefined, ordine);
+    return intitola(sezione, ordine);
   }
 
   const TravasioProcedimento = { procedimento, rifiuto, numero, spazio, pulita };
