@@ -30,7 +30,7 @@
   const RISPOSTE =
     /\n\*\* (?:Il numero binario e': ([01]+)|Il numero decimale e': ([0-9]+)|(Errore: non puoi convertire numeri binari piu' lunghi di 30 bit)|(Errore: il numero binario puo' contenere solo le cifre 0 e 1)) \*\*(?=\n)|Numero decimale da convertire: (?=Numero decimale da convertire: )/g;
   let contate = 0;
-  let ultimi = [];
+  const ultimi = [];
   let avanzo = "";
   let disegnare = false;
 
@@ -42,7 +42,6 @@
     const tutto = "\n" + avanzo + testo;
     const nuovo = tutto.length - testo.length;
     avanzo = tutto.slice(tutto.lastIndexOf("\n") + 1).slice(-200);
-    const trovati = [];
     let tutte = 0;
     RISPOSTE.lastIndex = 0;
     for (let m = RISPOSTE.exec(tutto); m !== null; m = RISPOSTE.exec(tutto)) {
@@ -57,19 +56,18 @@
               : m[4] !== undefined ? { tipo: "cifre", messaggio: m[4] }
                 : { tipo: "domanda", messaggio: DOMANDA.trim() };
       trovato.numero = contate + tutte;
-      trovati.push(trovato);
-      if (trovati.length > CALCOLI) {
-        trovati.shift();
+      ultimi.push(trovato);
+      if (ultimi.length > CALCOLI) {
+        ultimi.shift();
       }
     }
     if (tutte === 0) {
       return;
     }
     if (tutte === 1 && scritto !== null) {
-      trovati[0].scritto = scritto;
+      ultimi[ultimi.length - 1].scritto = scritto;
     }
     contate += tutte;
-    ultimi = ultimi.concat(trovati).slice(-CALCOLI);
     if (come.open && !disegnare) {
       disegnare = true;
       requestAnimationFrame(disegna);
