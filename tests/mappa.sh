@@ -65,13 +65,16 @@ done
 parole=$(wc -w < "$mappa")
 [ "$parole" -le 2200 ] || sbaglio "has $parole words, more than 2,200: a map is read in ten minutes"
 # Characters, not bytes: bash counts them in a UTF-8 locale.
-while IFS=: read -r numero lunghezza; do
-  sbaglio "line $numero has $lunghezza characters, more than 400"
-done < <(LC_ALL=C.UTF-8 bash -c 'n=0
+lunghe() {
+  local LC_ALL=C.UTF-8 riga n=0
   while IFS= read -r riga || [ -n "$riga" ]; do
     n=$((n + 1))
     [ "${#riga}" -le 400 ] || echo "$n:${#riga}"
-  done' < "$mappa")
+  done
+}
+while IFS=: read -r numero lunghezza; do
+  sbaglio "line $numero has $lunghezza characters, more than 400"
+done < <(lunghe < "$mappa")
 
 # Each target described once. The words of a text are its letters and digits,
 # lowercased; six of them running are a phrase.
