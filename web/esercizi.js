@@ -15,7 +15,8 @@
   const BASE = { "decimale-binario": [10, 2], "binario-decimale": [2, 10] };
   const SCELTA = { "decimale-binario": "1", "binario-decimale": "2" };
 
-  // The module, compiled once from the page's own copy of it.
+  // The module, compiled once from the page's own copy of it, for the
+  // practice, the worksheet and the terminal (web/terminale.js) alike.
   let compilato = null;
   function modulo() {
     if (compilato === null) {
@@ -24,6 +25,7 @@
     }
     return compilato;
   }
+  globalThis.TravasioModulo = modulo;
 
   // The module run on a whole input, to its end: its output and exit status.
   async function esegui(ingresso) {
@@ -357,7 +359,7 @@
     elemento("prepara").disabled = false;
   }
 
-  if (elemento("esercitati") === null || typeof WebAssembly !== "object" || WebAssembly === null) {
+  if (typeof WebAssembly !== "object" || WebAssembly === null) {
     return;
   }
   try {

@@ -424,6 +424,18 @@
         if (presente(c) && !stanca(c)) {
           return prendi(c, quanti);
         }
+        // A new slice of the program's work starts with the clock.
+        const affresco = function () {
+          c.lena = performance.now();
+          c.stanca = false;
+        };
+        const dai = function (risolvi, rifiuta) {
+          try {
+            risolvi(prendi(c, quanti));
+          } catch (errore) {
+            rifiuta(errore);
+          }
+        };
         if (presente(c)) {
           // The program has worked a slice: the page paints and takes events.
           // What it wrote is laid out a few times a second, not at every
@@ -436,14 +448,9 @@
           avanza(c);
           return new Promise(function (risolvi, rifiuta) {
             setTimeout(function () {
-              c.lena = performance.now();
-              c.stanca = false;
+              affresco();
               if (viva(c)) {
-                try {
-                  risolvi(prendi(c, quanti));
-                } catch (errore) {
-                  rifiuta(errore);
-                }
+                dai(risolvi, rifiuta);
               }
             }, 0);
           });
@@ -463,17 +470,12 @@
           c.attesa = function () {
             statoPagina("occupato");
             if (!c.file) {
-              c.lena = performance.now();
-              c.stanca = false;
+              affresco();
               c.base = c.presi;
               c.dal = performance.now();
               c.percento = -1;
             }
-            try {
-              risolvi(prendi(c, quanti));
-            } catch (errore) {
-              rifiuta(errore);
-            }
+            dai(risolvi, rifiuta);
           };
         });
       },
@@ -719,21 +721,19 @@
     return p;
   }
 
-  function avvisa(titolo, consiglio, errore) {
-    avvio.replaceChildren(crea("p", null, [crea("strong", titolo), document.createTextNode(" " + consiglio)]));
+  function messaggio(dove, titolo, testo, errore) {
+    dove.replaceChildren(crea("p", null, [crea("strong", titolo), document.createTextNode(" " + testo)]));
     if (errore) {
-      avvio.appendChild(dettagli(errore));
+      dove.appendChild(dettagli(errore));
     }
-    avvio.hidden = false;
+    dove.hidden = false;
   }
-
+  function avvisa(titolo, consiglio, errore) {
+    messaggio(avvio, titolo, consiglio, errore);
+  }
   // What the page says of a file beside its run; the next run clears it.
   function avverti(titolo, testo, errore) {
-    avvertenza.replaceChildren(crea("p", null, [crea("strong", titolo), document.createTextNode(" " + testo)]));
-    if (errore) {
-      avvertenza.appendChild(dettagli(errore));
-    }
-    avvertenza.hidden = false;
+    messaggio(avvertenza, titolo, testo, errore);
   }
 
   const ALTROVE =
@@ -1075,11 +1075,7 @@
     statoPagina("guasto");
     return;
   }
-  const testo = elemento("modulo").textContent.trim();
-  const byte = Uint8Array.from(atob(testo), function (c) {
-    return c.charCodeAt(0);
-  });
-  WebAssembly.compile(byte).then(
+  globalThis.TravasioModulo().then(
     function (compilato) {
       modulo = compilato;
       avvia(null);
