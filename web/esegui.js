@@ -16,11 +16,9 @@
 // of which it was: the runner reads and writes it as the /dev/null it is, as
 // node's own WASI does. A terminal that went away is closed before node
 // ends, which would otherwise restore its settings, fail, and abort.
-'use strict';
-
-const fs = require('node:fs');
-const tty = require('node:tty');
-const TravasioWasi = require('./wasi.js');
+import fs from 'node:fs';
+import tty from 'node:tty';
+import { esegui } from './wasi.js';
 
 // node's names of the system's errors, as WASI numbers them.
 const ERRNO = {
@@ -35,7 +33,7 @@ const ERRNO = {
 const PAUSA_MS = 2;
 const sonno = new Int32Array(new SharedArrayBuffer(4));
 
-function Guasto(errore) {
+function guasto(errore) {
     return { wasiErrno: ERRNO[errore.code] || ERRNO.EIO };
 }
 
@@ -54,7 +52,7 @@ process.on('exit', () => {
     }
 });
 
-function Canale() {
+function canale() {
     let riserva = new Uint8Array(1 << 16);
     let file = null;
 
@@ -71,11 +69,11 @@ function Canale() {
             if (errore.code === 'EOF') {
                 return riserva.subarray(0, 0);
             }
-            throw Guasto(errore);
+            throw guasto(errore);
         }
     }
 
-    function Scrivi(fd, bytes) {
+    function scrivi(fd, bytes) {
         let fatti = 0;
         while (fatti < bytes.length) {
             try {
@@ -85,7 +83,7 @@ function Canale() {
                     Atomics.wait(sonno, 0, 0, PAUSA_MS);
                     continue;
                 }
-                throw Guasto(errore);
+                throw guasto(errore);
             }
         }
     }
@@ -105,10 +103,10 @@ function Canale() {
 
     return {
         leggi,
-        scrivi: (bytes) => Scrivi(1, bytes),
+        scrivi: (bytes) => scrivi(1, bytes),
         errori: (bytes) => {
             try {
-                Scrivi(2, bytes);
+                scrivi(2, bytes);
             } catch {
                 // Nowhere left to tell it.
             }
@@ -117,16 +115,16 @@ function Canale() {
     };
 }
 
-async function Principale(percorso) {
+async function principale(percorso) {
     if (percorso === undefined) {
         process.stderr.write('uso: node esegui.js travasio.wasm\n');
         return 2;
     }
     const modulo = await WebAssembly.compile(fs.readFileSync(percorso));
-    return TravasioWasi.esegui(modulo, Canale());
+    return esegui(modulo, canale());
 }
 
-Principale(process.argv[2]).then(
+principale(process.argv[2]).then(
     (stato) => {
         process.exitCode = stato;
     },

@@ -19,11 +19,14 @@
 // - files chosen or dropped, waiting in order; saving and printing;
 // - the start: the module compiled from the page's own copy, then the
 //   first run.
-// Each write of the program goes to "Come si fa" (web/come.js) too. The
-// page inlines this file last, after the host, the working, "Come si fa"
-// and the practice.
-(function () {
-  "use strict";
+// Each write of the program goes to "Come si fa" (web/come.js) too.
+import { crea, elemento } from "./dom.js";
+import { esegui as eseguiModulo } from "./wasi.js";
+
+// The terminal, given "Come si fa" (come), the compiled module's Promise
+// (modulo), whether a print under way is another part's (stampaAltrui), and
+// what to tell when the page's state changes (suStato).
+export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
 
   // What stays of the transcript: enough for any session a person types,
   // little enough that memory stays bounded however long the page runs.
@@ -43,7 +46,6 @@
   const ANELLO = 6;
 
   const corpo = document.body;
-  const elemento = (id) => document.getElementById(id);
   const avvio = elemento("avvio");
   const trascrizione = elemento("trascrizione");
   const riga = elemento("riga");
@@ -262,16 +264,6 @@
     }
   }
 
-  function crea(nome, testo, figli) {
-    const e = document.createElement(nome);
-    if (testo !== null) {
-      e.textContent = testo;
-    }
-    for (const f of figli || []) {
-      e.appendChild(f);
-    }
-    return e;
-  }
 
   // The run going on: its input, as a terminal holds what was typed and not
   // yet read (pieces of bytes, each read from where the last read stopped;
@@ -375,6 +367,7 @@
   // transcript busy (lunga); any state but "occupato" hides the progress.
   function statoPagina(valore, lunga = false) {
     corpo.dataset.stato = valore;
+    suStato(valore);
     if (lunga) {
       trascrizione.setAttribute("aria-busy", "true");
     } else if (valore !== "occupato") {
@@ -485,7 +478,7 @@
           accoda(testo);
           // "Come si fa" sees the output as the program gives it, not as
           // the transcript shows it: of much output only the end is shown.
-          TravasioCome.osserva(testo, scritto(c));
+          come.osserva(testo, scritto(c));
         }
       },
       // Input at hand, unless the slice is over: the program then sends
@@ -695,7 +688,7 @@
     comandi(false);
     statoPagina("finito");
     const parti = [
-      crea("strong", `Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`),
+      crea("strong", null, [`Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`]),
       document.createTextNode(" Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
         (codice === INTERROTTO
           ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
@@ -716,13 +709,13 @@
 
   // The browser's own words go apart from the page's, in their own language.
   function dettagli(errore) {
-    const p = crea("p", "Messaggio del browser: ");
-    p.appendChild(crea("code", String(errore && errore.message ? errore.message : errore)));
+    const p = crea("p", null, ["Messaggio del browser: "]);
+    p.appendChild(crea("code", null, [String(errore && errore.message ? errore.message : errore)]));
     return p;
   }
 
   function messaggio(dove, titolo, testo, errore) {
-    dove.replaceChildren(crea("p", null, [crea("strong", titolo), document.createTextNode(" " + testo)]));
+    dove.replaceChildren(crea("p", null, [crea("strong", null, [titolo]), " " + testo]));
     if (errore) {
       dove.appendChild(dettagli(errore));
     }
@@ -767,12 +760,12 @@
     esecuzione = c;
     daMostrare = [];
     daMostrareLunghezza = 0;
-    TravasioCome.nuovaEsecuzione();
+    come.nuovaEsecuzione();
     // A run ended for a file to start keeps its end in sight meanwhile.
     const prima = file ? stato.querySelector("strong") : null;
     stato.textContent = "";
     if (prima) {
-      stato.appendChild(crea("span", prima.textContent.replace("Il programma è terminato", "La sessione precedente è terminata")));
+      stato.appendChild(crea("span", null, [prima.textContent.replace("Il programma è terminato", "La sessione precedente è terminata")]));
     }
     avvio.hidden = true;
     avvertenza.hidden = true;
@@ -786,7 +779,7 @@
     } else {
       riga.focus({ preventScroll: true });
     }
-    TravasioWasi.esegui(modulo, Canale(c)).then(
+    eseguiModulo(modulo, Canale(c)).then(
       (codice) => viva(c) && termina(c, codice),
       (errore) => viva(c) && guasto(c, errore),
     );
@@ -1017,7 +1010,7 @@
     const intestazione = `Sessione di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
       `ore ${due(ora.getHours())}:${due(ora.getMinutes())}\n\n`;
     const dati = new Blob([intestazione + testoSessione()], { type: "text/plain;charset=utf-8" });
-    const collegamento = crea("a", null);
+    const collegamento = crea("a");
     collegamento.href = URL.createObjectURL(dati);
     collegamento.download = `travasio-sessione-${data}.txt`;
     document.body.appendChild(collegamento);
@@ -1042,7 +1035,7 @@
         righe += Math.max(1, Math.ceil(l.length / COLONNE));
       }
     }
-    return Math.ceil(righe / RIGHE_PAGINA + TravasioCome.aperti() / CALCOLI_PAGINA);
+    return Math.ceil(righe / RIGHE_PAGINA + come.aperti() / CALCOLI_PAGINA);
   }
 
   let stampaChiesta = false;
@@ -1057,7 +1050,7 @@
     stampaChiesta = false;
   });
   addEventListener("beforeprint", function () {
-    const pagine = stampaChiesta || document.documentElement.dataset.stampa ? 0 : pagineStampa();
+    const pagine = stampaChiesta || stampaAltrui() ? 0 : pagineStampa();
     if (pagine > TROPPE) {
       avverti(`La stampa occupa circa ${pagine} pagine.`,
         "La pagina non può fermare la stampa del browser: se non vuoi tutte queste pagine, annullala nella finestra di stampa. " +
@@ -1075,7 +1068,7 @@
     statoPagina("guasto");
     return;
   }
-  globalThis.TravasioModulo().then(
+  compilando().then(
     function (compilato) {
       modulo = compilato;
       avvia(null);
@@ -1087,4 +1080,4 @@
           "Scarica la pagina e aprila dal disco. " + ALTROVE, errore);
     },
   );
-})();
+}

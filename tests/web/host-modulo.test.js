@@ -11,7 +11,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const test = require('node:test');
 
-const TravasioWasi = require('../../web/wasi.js');
+const TravasioWasi = require("../../web/wasi.js");
 
 const sessioni = [
     '1\n10\n0\n',

@@ -16,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 
-const TravasioWasi = require('../../web/wasi.js');
+const TravasioWasi = require("../../web/wasi.js");
 
 const modulo = process.env.TRAVASIO_MODULO;
 const nativo = process.env.TRAVASIO_NATIVO;

@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 
-const TravasioWasi = require('../../web/wasi.js');
+const TravasioWasi = require("../../web/wasi.js");
 
 const cartella = fs.mkdtempSync(path.join(os.tmpdir(), 'host-test-'));
 process.on('exit', () => fs.rmSync(cartella, { recursive: true, force: true }));

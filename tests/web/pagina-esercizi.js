@@ -10,6 +10,8 @@
 //
 // TRAVASIO_BROWSER=Chromium (or Firefox) runs one browser.
 "use strict";
+// The working's own page (tests/web/moduli.js) sets its module on globalThis.
+/* global TravasioProcedimento */
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
@@ -18,6 +20,7 @@ const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
+const { paginaDiModuli } = require("./moduli.js");
 
 const argomenti = process.argv.slice(2);
 const pagina = argomenti[0];
@@ -40,7 +43,7 @@ function nativo(esercizi) {
 const attendi = (scheda, condizione, ...argomenti) => scheda.waitForFunction(condizione, { timeout: 5000 }, ...argomenti);
 
 // The working both ways at the borders of the domain and with leading
-// zeros, for the native program's answer: it must reach that answer, and it
+// zeros, for the native program's answer, on a page of its module alone: it must reach that answer, and it
 // must say so when it is given a wrong one. Copied, it is plain text;
 // read aloud (Chromium's accessibility tree), it says powers and bases in
 // words.
@@ -456,6 +459,11 @@ const BROWSER = [
   ["Firefox ESR", OpzioniFirefox],
 ];
 
+// The working's own page, with its module set on globalThis.
+const moduli = paginaDiModuli(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-moduli-")), {
+  TravasioProcedimento: "procedimento.js",
+});
+
 async function browser(nome, opzioni, servente) {
   const inizio = Date.now();
   const o = opzioni();
@@ -482,7 +490,7 @@ async function browser(nome, opzioni, servente) {
     osserva(scheda);
     await scheda.setViewport({ width: 760, height: 640 });
     const prove = [
-      ["the working", () => procedimenti(scheda, indirizzi[0][1], `${nome}, the working`, nome)],
+      ["the working", () => procedimenti(scheda, moduli, `${nome}, the working`, nome)],
       ["practice", () => esercitati(scheda, indirizzi[0][1], `${nome}, practice`)],
       ["worksheets", () => schede(scheda, indirizzi, `${nome}, worksheets`)],
       ["print", () => stampa(scheda, indirizzi[0][1], `${nome}, print`)],
@@ -497,7 +505,7 @@ async function browser(nome, opzioni, servente) {
       fs.rmSync(o.userDataDir, { recursive: true, force: true });
     }
   }
-  const pagine = indirizzi.map(([, u]) => u);
+  const pagine = [...indirizzi.map(([, u]) => u), moduli];
   const altre = richieste.filter((r) => !pagine.some((u) => r.split("#")[0] === u) && !r.startsWith("data:"));
   if (altre.length > 0) {
     guasti.push(`${nome}: the page asked for ${[...new Set(altre)].join(", ")}`);
