@@ -72,7 +72,12 @@ pagina = segna(pagina, "/*@STILE@*/", unisci(stili));
 pagina = segna(pagina, "@ESERCIZI@", unisci(marcatura));
 pagina = segna(pagina, "@MODULO@", binario.toString("base64"));
 // The licence in paragraphs, which wrap to any width, not in its lines.
-const paragrafi = (testo) => testo.trim().split(/\n\s*\n/).map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`).join("\n");
+const paragrafi = (testo) =>
+  testo
+    .trim()
+    .split(/\n\s*\n/)
+    .map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`)
+    .join("\n");
 pagina = segna(pagina, "@LICENZA@", paragrafi(licenza));
 pagina = segna(pagina, "@VERSIONE@", html(versione));
 

@@ -27,7 +27,11 @@ const PERCHE = {
   cifre: () => "la parola contiene caratteri diversi da 0 e 1",
   domanda: (u) => `${u.scritto !== undefined ? "non" : "quello che ha letto non"} è un numero intero da 0 a ${MASSIMO}`,
 };
-const TITOLO = { lungo: "Numero binario rifiutato", cifre: "Numero binario rifiutato", domanda: "Numero decimale rifiutato" };
+const TITOLO = {
+  lungo: "Numero binario rifiutato",
+  cifre: "Numero binario rifiutato",
+  domanda: "Numero decimale rifiutato",
+};
 
 function calcolo(u) {
   if (VERSO[u.tipo] !== undefined) {

@@ -31,7 +31,11 @@ export function pratica({ modulo }) {
     correzione.replaceChildren();
     // Not the same exercise twice in a row, where the size has room for it.
     let e = estrai(scelto("verso-esercizi"), Number(elemento("bit-esercizi").value));
-    for (let volte = 0; volte < 20 && corrente !== null && e.verso === corrente.verso && e.domanda === corrente.domanda; volte++) {
+    for (
+      let volte = 0;
+      volte < 20 && corrente !== null && e.verso === corrente.verso && e.domanda === corrente.domanda;
+      volte++
+    ) {
       e = estrai(scelto("verso-esercizi"), Number(elemento("bit-esercizi").value));
     }
     let risposta;
@@ -47,7 +51,10 @@ export function pratica({ modulo }) {
     corrente = { ...e, risposta, contato: false };
     domanda.dataset.domanda = e.domanda;
     domanda.dataset.verso = e.verso;
-    domanda.replaceChildren(`Converti in base ${e.verso === "decimale-binario" ? "due" : "dieci"}: `, ...testoEsercizio(e));
+    domanda.replaceChildren(
+      `Converti in base ${e.verso === "decimale-binario" ? "due" : "dieci"}: `,
+      ...testoEsercizio(e),
+    );
     campo.value = "";
     campo.disabled = false;
     prossimo.disabled = false;
@@ -64,7 +71,9 @@ export function pratica({ modulo }) {
       return;
     }
     if (!(binaria ? /^[01\s]+$/ : /^[0-9\s]+$/).test(scritto)) {
-      esito.textContent = binaria ? "In base due si scrivono solo le cifre 0 e 1." : "In base dieci si scrivono solo le cifre da 0 a 9.";
+      esito.textContent = binaria
+        ? "In base due si scrivono solo le cifre 0 e 1."
+        : "In base dieci si scrivono solo le cifre da 0 a 9.";
       return;
     }
     const giusta = pulita(scritto) === corrente.risposta;
@@ -79,7 +88,11 @@ export function pratica({ modulo }) {
     if (giusta) {
       esito.replaceChildren(document.createElement("strong"));
       esito.firstChild.textContent = "Giusto!";
-      esito.append(" ", ...testoEsercizio(corrente, corrente.risposta), primo ? "" : ". Nel punteggio conta la prima risposta.");
+      esito.append(
+        " ",
+        ...testoEsercizio(corrente, corrente.risposta),
+        primo ? "" : ". Nel punteggio conta la prima risposta.",
+      );
       correzione.replaceChildren();
       riprova.hidden = true;
       prossimo.focus();
@@ -88,12 +101,14 @@ export function pratica({ modulo }) {
     esito.replaceChildren(document.createElement("strong"));
     esito.firstChild.textContent = "Non è giusto.";
     esito.append(" Più sotto trovi il calcolo; poi scegli «Riprova» o «Prossimo».");
-    correzione.replaceChildren(procedimento({
-      verso: corrente.verso,
-      risposta: corrente.risposta,
-      digitato: corrente.domanda,
-      studente: scritto,
-    }));
+    correzione.replaceChildren(
+      procedimento({
+        verso: corrente.verso,
+        risposta: corrente.risposta,
+        digitato: corrente.domanda,
+        studente: scritto,
+      }),
+    );
     riprova.hidden = false;
     riprova.focus();
   }

@@ -29,7 +29,6 @@ import { CIFRE, MASSIMO } from "./programma.js";
 const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
 const BASI = { 2: "due", 10: "dieci" };
 
-
 const pedice = (base) => [...String(base)].map((c) => PEDICI[c]).join("");
 
 // Shown to the eye, said to the ear: each hidden from the other.
@@ -49,9 +48,10 @@ function gruppi(cifre, base, segno = -1) {
   const pezzi = [];
   for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= 4) {
     const inizio = Math.max(0, fine - 4);
-    const figli = segno >= inizio && segno < fine
-      ? [cifre.slice(inizio, segno), crea("mark", null, [cifre[segno]]), cifre.slice(segno + 1, fine)]
-      : [cifre.slice(inizio, fine)];
+    const figli =
+      segno >= inizio && segno < fine
+        ? [cifre.slice(inizio, segno), crea("mark", null, [cifre[segno]]), cifre.slice(segno + 1, fine)]
+        : [cifre.slice(inizio, fine)];
     if (pezzi.length === 0) {
       if (segno === cifre.length) {
         figli.push(crea("mark", "manca", ["_"]));
@@ -69,7 +69,8 @@ function gruppi(cifre, base, segno = -1) {
 export function numero(cifre, base) {
   cifre = String(cifre);
   const parole = base === 2 ? [...cifre].join(" ") : cifre;
-  const mostrato = base === 2 ? gruppi(cifre, base) : [crea("span", "gruppo", [cifre, crea("span", "base", [pedice(base)])])];
+  const mostrato =
+    base === 2 ? gruppi(cifre, base) : [crea("span", "gruppo", [cifre, crea("span", "base", [pedice(base)])])];
   return detto(mostrato, `${parole} in base ${BASI[base]}`);
 }
 
@@ -110,11 +111,19 @@ export const pulita = (testo) => senzaZeri(String(testo).replace(/\s+/g, ""));
 function tabella(didascalia, testata, righe) {
   const t = crea("table", null, [crea("caption", null, [didascalia])]);
   if (testata) {
-    t.append(crea("thead", null, [crea("tr", null, testata.map((x) => {
-      const th = crea("th", null, [x]);
-      th.scope = "col";
-      return th;
-    }))]));
+    t.append(
+      crea("thead", null, [
+        crea(
+          "tr",
+          null,
+          testata.map((x) => {
+            const th = crea("th", null, [x]);
+            th.scope = "col";
+            return th;
+          }),
+        ),
+      ]),
+    );
   }
   t.append(crea("tbody", null, righe));
   return crea("div", "scorre", [t]);
@@ -170,14 +179,20 @@ function primaSbagliata(studente, giusta) {
 
 function segnata(cifre, indice, base) {
   const parole = [...cifre].join(" ");
-  return detto(gruppi(cifre, base, indice), `${parole} in base ${BASI[base]}, con la cifra in posizione ${indice + 1} da sinistra segnata`);
+  return detto(
+    gruppi(cifre, base, indice),
+    `${parole} in base ${BASI[base]}, con la cifra in posizione ${indice + 1} da sinistra segnata`,
+  );
 }
 
 function inBinario(risposta, digitato, studente) {
   const dato = decimaleDigitato(digitato);
   const partenza = dato !== null ? dato : parseInt(risposta, 2);
   const righe = divisioni(partenza);
-  const resti = righe.map((r) => r[2]).reverse().join("");
+  const resti = righe
+    .map((r) => r[2])
+    .reverse()
+    .join("");
   const concorda = resti === risposta;
   const suo = studente !== undefined ? pulita(studente) : null;
   // What was typed as the program reads it: a sign + and leading zeros
@@ -195,22 +210,50 @@ function inBinario(risposta, digitato, studente) {
   });
   const sezione = crea("section", "procedimento", [
     crea("h3", null, ["Conversione di ", numero(scritto ?? partenza, 10), " in base due"]),
-    paragrafo(null, "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
-      "finché il quoziente è 0, e si scrive ogni volta il resto."),
+    paragrafo(
+      null,
+      "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
+        "finché il quoziente è 0, e si scrive ogni volta il resto.",
+    ),
     tabella("Divisioni successive per 2", ["Dividendo", "Quoziente", "Resto"], corpo),
-    paragrafo(null, "Si leggono i resti dal basso verso l'alto: si ottiene ", numero(resti, 2),
-      concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ", ...(concorda ? [] : [numero(risposta, 2), "."])),
+    paragrafo(
+      null,
+      "Si leggono i resti dal basso verso l'alto: si ottiene ",
+      numero(resti, 2),
+      concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ",
+      ...(concorda ? [] : [numero(risposta, 2), "."]),
+    ),
     paragrafo("risultato", numero(partenza, 10), " = ", numero(risposta, 2)),
   ]);
   if (scritto !== null && scritto !== String(dato)) {
     const segno = scritto.startsWith("+");
     const zeri = /^\+?0\d/.test(scritto);
-    sezione.append(paragrafo(null, segno && zeri ? "Il segno + e gli zeri iniziali non contano: "
-      : segno ? "Il segno + non conta: " : "Gli zeri iniziali non contano: ", numero(scritto, 10), " = ", numero(partenza, 10), "."));
+    sezione.append(
+      paragrafo(
+        null,
+        segno && zeri
+          ? "Il segno + e gli zeri iniziali non contano: "
+          : segno
+            ? "Il segno + non conta: "
+            : "Gli zeri iniziali non contano: ",
+        numero(scritto, 10),
+        " = ",
+        numero(partenza, 10),
+        ".",
+      ),
+    );
   }
   const prova = polinomiale(risposta);
-  sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), numero(risposta, 2), " = ", ...prova.nodi,
-    prova.somma === partenza ? ", proprio il numero di partenza." : `, ma il numero di partenza è ${partenza}.`));
+  sezione.append(
+    paragrafo(
+      "prova",
+      crea("strong", null, ["Prova: "]),
+      numero(risposta, 2),
+      " = ",
+      ...prova.nodi,
+      prova.somma === partenza ? ", proprio il numero di partenza." : `, ma il numero di partenza è ${partenza}.`,
+    ),
+  );
   if (errore !== null) {
     sezione.insertBefore(correzioneBinaria(suo, errore, righe), sezione.children[1]);
   }
@@ -224,8 +267,10 @@ function correzioneBinaria(data, errore, righe) {
     p.append("La cifra segnata è di troppo: le divisioni danno meno cifre.");
   } else {
     const [n, , r] = righe[errore.esponente];
-    p.append(errore.indice < data.length ? "La cifra segnata è sbagliata: " : "Qui manca una cifra: ",
-      `è il resto della divisione di ${n} per 2 (la riga segnata nella tabella), cioè ${r}.`);
+    p.append(
+      errore.indice < data.length ? "La cifra segnata è sbagliata: " : "Qui manca una cifra: ",
+      `è il resto della divisione di ${n} per 2 (la riga segnata nella tabella), cioè ${r}.`,
+    );
   }
   return p;
 }
@@ -246,31 +291,65 @@ function inDecimale(risposta, digitato, studente) {
   const sezione = crea("section", "procedimento", [
     crea("h3", null, ["Conversione di ", numero(scritto, 2), " in base dieci"]),
     tabella("Posizione e peso di ogni cifra", null, [
-      riga("Posizione", posizioni.map((k) => cella("td", String(k), quarta(k)))),
-      riga("Peso", posizioni.map((k) => cella("td", potenza(k), quarta(k)))),
-      riga("Cifra", [...scritto].map((c, i) => cella("td", c, quarta(posizioni[i])))),
+      riga(
+        "Posizione",
+        posizioni.map((k) => cella("td", String(k), quarta(k))),
+      ),
+      riga(
+        "Peso",
+        posizioni.map((k) => cella("td", potenza(k), quarta(k))),
+      ),
+      riga(
+        "Cifra",
+        [...scritto].map((c, i) => cella("td", c, quarta(posizioni[i]))),
+      ),
     ]),
     paragrafo(null, "Forma polinomiale: ogni cifra si moltiplica per il suo peso, poi si sommano i prodotti."),
     paragrafo("polinomio", numero(scritto, 2), " = ", ...somma.nodi),
-    paragrafo(null, "Si ottiene ", numero(somma.somma, 10),
-      concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ", ...(concorda ? [] : [numero(risposta, 10), "."])),
+    paragrafo(
+      null,
+      "Si ottiene ",
+      numero(somma.somma, 10),
+      concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ",
+      ...(concorda ? [] : [numero(risposta, 10), "."]),
+    ),
     paragrafo("risultato", numero(scritto, 2), " = ", numero(risposta, 10)),
   ]);
   if (cifre !== scritto) {
-    sezione.append(paragrafo(null, "Gli zeri iniziali non contano: ", numero(scritto, 2), " = ", numero(cifre, 2), "."));
+    sezione.append(
+      paragrafo(null, "Gli zeri iniziali non contano: ", numero(scritto, 2), " = ", numero(cifre, 2), "."),
+    );
   }
   // The check: the answer divided by 2 again and again gives the digits back.
   const righe = divisioni(valore);
-  const resti = righe.map((r) => r[2]).reverse().join("");
-  const passi = righe.flatMap(([n, q, r], k) => [k > 0 ? "; " : "", detto([`${n} : 2 = ${q} resto ${r}`], `${n} diviso 2 fa ${q}, resto ${r}`)]);
-  sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), ...passi, ". I resti letti dal basso verso l'alto danno ",
-    numero(resti, 2), resti === cifre
-      ? (cifre === scritto ? ", proprio il numero di partenza." : ", proprio il numero di partenza senza gli zeri iniziali.")
-      : ", che non è il numero di partenza."));
+  const resti = righe
+    .map((r) => r[2])
+    .reverse()
+    .join("");
+  const passi = righe.flatMap(([n, q, r], k) => [
+    k > 0 ? "; " : "",
+    detto([`${n} : 2 = ${q} resto ${r}`], `${n} diviso 2 fa ${q}, resto ${r}`),
+  ]);
+  sezione.append(
+    paragrafo(
+      "prova",
+      crea("strong", null, ["Prova: "]),
+      ...passi,
+      ". I resti letti dal basso verso l'alto danno ",
+      numero(resti, 2),
+      resti === cifre
+        ? cifre === scritto
+          ? ", proprio il numero di partenza."
+          : ", proprio il numero di partenza senza gli zeri iniziali."
+        : ", che non è il numero di partenza.",
+    ),
+  );
   const suo = studente !== undefined ? pulita(studente) : null;
   if (suo !== null && suo !== risposta) {
-    sezione.insertBefore(paragrafo("correzione", "La tua risposta: ", numero(suo, 10),
-      ". Confrontala con il calcolo qui sotto."), sezione.children[1]);
+    sezione.insertBefore(
+      paragrafo("correzione", "La tua risposta: ", numero(suo, 10), ". Confrontala con il calcolo qui sotto."),
+      sezione.children[1],
+    );
   }
   sezione.dataset.concorda = concorda && resti === cifre ? "si" : "no";
   // A table of weights wider than half a printed page: class "largo".
@@ -289,7 +368,8 @@ function intitola(sezione, ordine) {
 }
 
 export function procedimento({ verso, risposta, digitato, studente, ordine }) {
-  const sezione = verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
+  const sezione =
+    verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
   return intitola(sezione, ordine);
 }
 
@@ -300,8 +380,13 @@ export function rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine }
   if (digitato !== undefined) {
     frase.append("Hai scritto ", crea("code", null, [digitato]), ". ");
   }
-  frase.append(chiesto ? "Il programma ha chiesto di nuovo «" : "Il programma ha risposto «", messaggio, "»",
-    perche ? `: ${perche}.` : ".", " Non c'è quindi un calcolo da mostrare.");
+  frase.append(
+    chiesto ? "Il programma ha chiesto di nuovo «" : "Il programma ha risposto «",
+    messaggio,
+    "»",
+    perche ? `: ${perche}.` : ".",
+    " Non c'è quindi un calcolo da mostrare.",
+  );
   const sezione = crea("section", "procedimento", [crea("h3", null, [titolo ?? "Numero rifiutato"]), frase]);
   sezione.dataset.concorda = "si";
   return intitola(sezione, ordine);

@@ -10,7 +10,8 @@ import { CIFRE, MASSIMO } from "./programma.js";
 
 // The address of a sheet: each exercise a letter for the base it is
 // written in and its digits, d177-b10110001.
-export const indirizzo = (esercizi) => "#scheda=" + esercizi.map((e) => (e.verso === "decimale-binario" ? "d" : "b") + e.domanda).join("-");
+export const indirizzo = (esercizi) =>
+  "#scheda=" + esercizi.map((e) => (e.verso === "decimale-binario" ? "d" : "b") + e.domanda).join("-");
 
 export function daIndirizzo(frammento) {
   const m = /^#scheda=(.*)$/.exec(frammento);
@@ -80,7 +81,8 @@ export function scheda({ modulo, avviato }) {
     chiaveEl.hidden = false;
     chiaveEl.open = false;
     comandi.hidden = false;
-    stato.textContent = `Scheda pronta: ${esercizi.length} ${esercizi.length === 1 ? "esercizio" : "esercizi"}. ` +
+    stato.textContent =
+      `Scheda pronta: ${esercizi.length} ${esercizi.length === 1 ? "esercizio" : "esercizi"}. ` +
       "Chi apre il collegamento vede la stessa scheda.";
   }
 
@@ -109,11 +111,15 @@ export function scheda({ modulo, avviato }) {
     const aperta = chiaveEl.open;
     document.documentElement.dataset.stampa = cosa;
     chiaveEl.open = cosa === "soluzioni";
-    addEventListener("afterprint", () => {
-      delete document.documentElement.dataset.stampa;
-      stampando = null;
-      chiaveEl.open = aperta;
-    }, { once: true });
+    addEventListener(
+      "afterprint",
+      () => {
+        delete document.documentElement.dataset.stampa;
+        stampando = null;
+        chiaveEl.open = aperta;
+      },
+      { once: true },
+    );
     print();
   }
   pulsante(elemento("stampa-scheda"), () => stampa("scheda"));

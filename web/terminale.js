@@ -27,7 +27,6 @@ import { esegui as eseguiModulo } from "./wasi.js";
 // (modulo), whether a print under way is another part's (stampaAltrui), and
 // what to tell when the page's state changes (suStato).
 export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
-
   // What stays of the transcript: enough for any session a person types,
   // little enough that memory stays bounded however long the page runs.
   const LIMITE = 200000;
@@ -264,7 +263,6 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     }
   }
 
-
   // The run going on: its input, as a terminal holds what was typed and not
   // yet read (pieces of bytes, each read from where the last read stopped;
   // an empty piece is the end of the input), and its output's decoder. A
@@ -391,15 +389,26 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     const percento = tutti > 0 ? Math.floor((10 * fatti) / tutti) * 10 : 0;
     if (percento !== c.percento || lavorando.hidden) {
       c.percento = percento;
-      lavoro.textContent = `Il programma sta lavorando: ha letto il ${percento} % ` +
-        (c.file ? `del file «${c.file.nome}» (${misura(fatti)} di ${misura(tutti)}).` : `dell'input (${misura(fatti)} di ${misura(tutti)}).`) +
-        (daLeggere.length === 1 ? " Poi c'è un altro file in attesa." : daLeggere.length > 1 ? ` Poi ci sono altri ${daLeggere.length} file in attesa.` : "");
+      lavoro.textContent =
+        `Il programma sta lavorando: ha letto il ${percento} % ` +
+        (c.file
+          ? `del file «${c.file.nome}» (${misura(fatti)} di ${misura(tutti)}).`
+          : `dell'input (${misura(fatti)} di ${misura(tutti)}).`) +
+        (daLeggere.length === 1
+          ? " Poi c'è un altro file in attesa."
+          : daLeggere.length > 1
+            ? ` Poi ci sono altri ${daLeggere.length} file in attesa.`
+            : "");
     }
     lavorando.hidden = false;
   }
 
   function misura(byte) {
-    const unita = [["GB", 2 ** 30], ["MB", 2 ** 20], ["kB", 2 ** 10]];
+    const unita = [
+      ["GB", 2 ** 30],
+      ["MB", 2 ** 20],
+      ["kB", 2 ** 10],
+    ];
     for (const [nome, quanto] of unita) {
       if (byte >= quanto) {
         return `${(byte / quanto).toLocaleString("it-IT", { maximumFractionDigits: 1 })} ${nome}`;
@@ -498,7 +507,10 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     if (parti === null) {
       return null;
     }
-    const parola = parti.map((p) => lettore.decode(p)).join("").trim();
+    const parola = parti
+      .map((p) => lettore.decode(p))
+      .join("")
+      .trim();
     return parola !== "" && parola.length <= 64 && !/\s/.test(parola) ? parola : null;
   }
 
@@ -689,10 +701,12 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     statoPagina("finito");
     const parti = [
       crea("strong", null, [`Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`]),
-      document.createTextNode(" Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
-        (codice === INTERROTTO
-          ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
-          : "0 vuol dire senza errori.")),
+      document.createTextNode(
+        " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
+          (codice === INTERROTTO
+            ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
+            : "0 vuol dire senza errori."),
+      ),
     ];
     stato.replaceChildren(...parti);
     ricomincia.hidden = false;
@@ -740,8 +754,11 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     comandi(false);
     statoPagina("guasto");
     stato.textContent = "";
-    avvisa("Il programma è terminato per un errore inatteso della pagina.",
-      (modulo !== null ? "Puoi ricominciare con il pulsante «Ricomincia». " : "") + ALTROVE, errore);
+    avvisa(
+      "Il programma è terminato per un errore inatteso della pagina.",
+      (modulo !== null ? "Puoi ricominciare con il pulsante «Ricomincia». " : "") + ALTROVE,
+      errore,
+    );
     if (modulo !== null) {
       ricomincia.hidden = false;
       ricomincia.focus();
@@ -765,7 +782,11 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     const prima = file ? stato.querySelector("strong") : null;
     stato.textContent = "";
     if (prima) {
-      stato.appendChild(crea("span", null, [prima.textContent.replace("Il programma è terminato", "La sessione precedente è terminata")]));
+      stato.appendChild(
+        crea("span", null, [
+          prima.textContent.replace("Il programma è terminato", "La sessione precedente è terminata"),
+        ]),
+      );
     }
     avvio.hidden = true;
     avvertenza.hidden = true;
@@ -818,13 +839,15 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
           if (!viva(c)) {
             return;
           }
-          avverti(`Il browser non è riuscito a leggere il file «${c.file.nome}» fino in fondo.`,
+          avverti(
+            `Il browser non è riuscito a leggere il file «${c.file.nome}» fino in fondo.`,
             (c.file.byte.size >= 2 ** 31
               ? "Il file è più grande di 2 GB, e questo browser non legge file così grandi. "
               : "Il file può essere stato spostato, cambiato o cancellato dopo la scelta. ") +
               "Al programma la lettura risulta fallita, come a un programma che legge da un disco guasto. " +
               "Per un file molto grande usa travasio come programma per Windows o per Linux: travasio < file.",
-            errore);
+            errore,
+          );
           c.pezzi.push({ errore: { wasiErrno: 29 } });
           sveglia(c);
         },
@@ -879,16 +902,20 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
           return;
         }
         if (inizio.includes(0)) {
-          di("contiene byte nulli",
-            "Un file di testo non ne ha: forse è un'immagine, un documento o un file salvato in un'altra codifica.");
+          di(
+            "contiene byte nulli",
+            "Un file di testo non ne ha: forse è un'immagine, un documento o un file salvato in un'altra codifica.",
+          );
           return;
         }
       }
       try {
         decodifica.decode(byte, { stream: true });
       } catch {
-        di("ha byte che in UTF-8 non formano caratteri",
-          "Forse è stato salvato in un'altra codifica, come ANSI (Windows-1252).");
+        di(
+          "ha byte che in UTF-8 non formano caratteri",
+          "Forse è stato salvato in un'altra codifica, come ANSI (Windows-1252).",
+        );
       }
     };
   }
@@ -1000,14 +1027,27 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   // A saved session is named with its local date and time, and says them on
   // its first line, so that a teacher's folder of a class's files keeps them
   // apart: travasio-sessione-2027-01-03-1405.txt.
-  const MESI = ["gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre",
-    "ottobre", "novembre", "dicembre"];
+  const MESI = [
+    "gennaio",
+    "febbraio",
+    "marzo",
+    "aprile",
+    "maggio",
+    "giugno",
+    "luglio",
+    "agosto",
+    "settembre",
+    "ottobre",
+    "novembre",
+    "dicembre",
+  ];
   const due = (n) => String(n).padStart(2, "0");
 
   elemento("salva").addEventListener("click", function () {
     const ora = new Date();
     const data = `${ora.getFullYear()}-${due(ora.getMonth() + 1)}-${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}`;
-    const intestazione = `Sessione di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
+    const intestazione =
+      `Sessione di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
       `ore ${due(ora.getHours())}:${due(ora.getMinutes())}\n\n`;
     const dati = new Blob([intestazione + testoSessione()], { type: "text/plain;charset=utf-8" });
     const collegamento = crea("a");
@@ -1052,9 +1092,11 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   addEventListener("beforeprint", function () {
     const pagine = stampaChiesta || stampaAltrui() ? 0 : pagineStampa();
     if (pagine > TROPPE) {
-      avverti(`La stampa occupa circa ${pagine} pagine.`,
+      avverti(
+        `La stampa occupa circa ${pagine} pagine.`,
         "La pagina non può fermare la stampa del browser: se non vuoi tutte queste pagine, annullala nella finestra di stampa. " +
-          "Per tenere la sessione senza carta, usa «Salva la sessione».");
+          "Per tenere la sessione senza carta, usa «Salva la sessione».",
+      );
     }
   });
 
@@ -1063,8 +1105,11 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   elemento("salva").disabled = false;
   elemento("stampa").disabled = false;
   if (typeof WebAssembly !== "object" || WebAssembly === null) {
-    avvisa("Il programma non può partire: questo browser non esegue WebAssembly, di cui ha bisogno.",
-      "Può averlo disattivato un'impostazione del browser o chi amministra il dispositivo. " + ALTROVE, null);
+    avvisa(
+      "Il programma non può partire: questo browser non esegue WebAssembly, di cui ha bisogno.",
+      "Può averlo disattivato un'impostazione del browser o chi amministra il dispositivo. " + ALTROVE,
+      null,
+    );
     statoPagina("guasto");
     return;
   }
@@ -1075,9 +1120,13 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     },
     function (errore) {
       statoPagina("guasto");
-      avvisa("Il programma non può partire: il browser non ha permesso di avviare il suo codice WebAssembly.",
+      avvisa(
+        "Il programma non può partire: il browser non ha permesso di avviare il suo codice WebAssembly.",
         "Può impedirlo una regola di sicurezza del sito che pubblica la pagina o un'impostazione del browser. " +
-          "Scarica la pagina e aprila dal disco. " + ALTROVE, errore);
+          "Scarica la pagina e aprila dal disco. " +
+          ALTROVE,
+        errore,
+      );
     },
   );
 }

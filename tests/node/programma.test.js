@@ -17,11 +17,19 @@ test("each answer of the program is read once, in order, with its kind", () => {
     ["2\n12\n10\n0\n", [{ tipo: "cifre" }, { tipo: "decimale", risposta: "2" }]],
     ["1\n-1\n5\n0\n", [{ tipo: "domanda" }, { tipo: "binario", risposta: "101" }]],
     [`1\n${MASSIMO + 1} 0\n0\n`, [{ tipo: "domanda" }, { tipo: "binario", risposta: "0" }]],
-    ["1\n2\n2\n11\n0\n", [{ tipo: "binario", risposta: "10" }, { tipo: "decimale", risposta: "3" }]],
+    [
+      "1\n2\n2\n11\n0\n",
+      [
+        { tipo: "binario", risposta: "10" },
+        { tipo: "decimale", risposta: "3" },
+      ],
+    ],
     ["3\n0\n", []],
   ];
   for (const [ingresso, attese] of casi) {
-    const lette = risposte(uscita(ingresso)).map(({ tipo, risposta }) => (risposta === undefined ? { tipo } : { tipo, risposta }));
+    const lette = risposte(uscita(ingresso)).map(({ tipo, risposta }) =>
+      risposta === undefined ? { tipo } : { tipo, risposta },
+    );
     assert.deepEqual(lette, attese, `input=${JSON.stringify(ingresso)}`);
   }
 });

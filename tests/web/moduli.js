@@ -25,7 +25,9 @@ function paginaDiModuli(cartella, moduli) {
     write: false,
     logLevel: "error",
   });
-  const stile = ["pagina.css", "scuola.css"].map((f) => fs.readFileSync(path.join(radice, "web", f), "utf8")).join("\n");
+  const stile = ["pagina.css", "scuola.css"]
+    .map((f) => fs.readFileSync(path.join(radice, "web", f), "utf8"))
+    .join("\n");
   const html =
     '<!DOCTYPE html>\n<html lang="it"><head><meta charset="utf-8"><title>moduli</title>' +
     `<style>${stile}</style></head><body><main></main><script>${giunto.outputFiles[0].text}</script></body></html>\n`;
