@@ -171,6 +171,8 @@ function somigliante(c) {
 // them: in a word they are just letters.
 const LETTERE = { O: "0", o: "0", l: "1", I: "1" };
 
+const codice = (k) => "U+" + k.toString(16).toUpperCase().padStart(4, "0");
+
 function nomeInvisibile(k) {
   if (spazio(String.fromCodePoint(k))) {
     return null;
@@ -189,20 +191,24 @@ export function invisibili(riga) {
   const trovati = [];
   caratteri.forEach((carattere, i) => {
     const k = carattere.codePointAt(0);
-    const codice = "U+" + k.toString(16).toUpperCase().padStart(4, "0");
     const nome = nomeInvisibile(k);
     if (nome !== null) {
-      trovati.push({ carattere, codice, nome, posizione: i + 1, somiglia: null });
+      trovati.push({ carattere, codice: codice(k), nome, posizione: i + 1, somiglia: null });
       return;
     }
     const simile = somigliante(carattere) ?? (cifrata && carattere in LETTERE ? lettera(carattere) : null);
     if (simile !== null) {
-      trovati.push({ carattere, codice, nome: simile.nome, posizione: i + 1, somiglia: simile.somiglia });
+      trovati.push({ carattere, codice: codice(k), nome: simile.nome, posizione: i + 1, somiglia: simile.somiglia });
     }
   });
   return trovati;
 }
 const lettera = (c) => ({ nome: `la lettera ${c}`, somiglia: LETTERE[c] });
+
+// The line as «Hai scritto» shows it: each invisible character as its code
+// between angle brackets, ⟨U+00A0⟩, so that it is seen where it lies.
+export const visibile = (riga) =>
+  [...riga].map((c) => (nomeInvisibile(c.codePointAt(0)) !== null ? `⟨${codice(c.codePointAt(0))}⟩` : c)).join("");
 
 const NOMI_DOMANDE = {
   scelta: "«Scelta:»",
@@ -230,8 +236,9 @@ function dove(riga, letto, posizione) {
 
 // «Come si fa»'s sentence on the invisible and look-alike characters of a
 // line typed at `domanda`, with what the program made of them; null if the
-// line holds none.
-export function dettoInvisibili(riga, domanda) {
+// line holds none. With no `domanda`, of an answer given to the practice:
+// what it holds, and nothing of a program that did not read it.
+export function dettoInvisibili(riga, domanda = null) {
   if (typeof riga !== "string") {
     return null;
   }
@@ -257,7 +264,9 @@ export function dettoInvisibili(riga, domanda) {
         (uno ? "è un altro carattere" : "sono altri caratteri"),
     );
   }
-  return `La riga contiene ${frasi.join("; contiene anche ")}: ${effetto(riga, domanda, trovati[0].posizione)}.`;
+  const chi = domanda === null ? "La tua risposta" : "La riga";
+  const fine = domanda === null ? "" : `: ${effetto(riga, domanda, trovati[0].posizione)}`;
+  return `${chi} contiene ${frasi.join("; contiene anche ")}${fine}.`;
 }
 
 // What the program made of the line, told from the first such character.

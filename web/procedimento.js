@@ -26,6 +26,7 @@
 // selection takes; what is shown is hidden from screen readers.
 import { crea } from "./dom.js";
 import { CIFRE, MASSIMO } from "./programma.js";
+import { numero as letto, parola, unito, dettoInvisibili, visibile } from "./lettura.js";
 const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
 const BASI = { 2: "due", 10: "dieci" };
 
@@ -95,18 +96,17 @@ function paragrafo(classe, ...figli) {
   return crea("p", classe, figli);
 }
 
-// The value of what was typed at a decimal prompt, or null if it is not
-// a plain number in the program's range.
+// The number the program read of what was typed at a decimal prompt, as
+// web/lettura.js reads it, or null if it is none in the program's range.
 function decimaleDigitato(digitato) {
-  const m = /^\s*\+?(\d{1,10})\s*$/.exec(digitato ?? "");
-  const n = m ? Number(m[1]) : NaN;
-  return n <= MASSIMO ? n : null;
+  const n = letto(digitato ?? "");
+  return n.letto && n.valore >= 0 && n.valore <= MASSIMO ? n.valore : null;
 }
 
 const senzaZeri = (testo) => testo.replace(/^0+(?=.)/, "");
-// An answer as a student writes it: blanks between groups and leading
-// zeros do not count.
-export const pulita = (testo) => senzaZeri(String(testo).replace(/\s+/g, ""));
+// An answer as a student writes it: blanks between groups (the program's
+// white space, web/lettura.js) and leading zeros do not count.
+export const pulita = (testo) => senzaZeri(unito(String(testo)));
 
 function tabella(didascalia, testata, righe) {
   const t = crea("table", null, [crea("caption", null, [didascalia])]);
@@ -197,7 +197,7 @@ function inBinario(risposta, digitato, studente) {
   const suo = studente !== undefined ? pulita(studente) : null;
   // What was typed as the program reads it: a sign + and leading zeros
   // do not count.
-  const scritto = dato !== null ? digitato.trim() : null;
+  const scritto = dato !== null ? letto(digitato).testo : null;
   const errore = suo !== null ? primaSbagliata(suo, risposta) : null;
   const corpo = righe.map(([n, q, r], k) => {
     const riga = crea("tr", k === errore?.esponente ? "errata" : null, [
@@ -276,7 +276,8 @@ function correzioneBinaria(data, errore, righe) {
 }
 
 function inDecimale(risposta, digitato, studente) {
-  const scritto = new RegExp(`^[01]{1,${CIFRE}}$`).test(digitato ?? "") ? digitato : Number(risposta).toString(2);
+  const parolaLetta = parola(digitato ?? "").parola;
+  const scritto = new RegExp(`^[01]{1,${CIFRE}}$`).test(parolaLetta) ? parolaLetta : Number(risposta).toString(2);
   const cifre = senzaZeri(scritto);
   const posizioni = [...scritto].map((_, i) => scritto.length - 1 - i);
   const quarta = (k) => (k % 4 === 3 && k !== scritto.length - 1 ? "inizio-gruppo" : null);
@@ -359,6 +360,15 @@ function inDecimale(risposta, digitato, studente) {
   return sezione;
 }
 
+// What a line typed at `domanda` holds that cannot be seen, or looks like
+// what it is not, said after `dopo` (web/lettura.js).
+function invisibiliDetti(dopo, riga, domanda) {
+  const detto = dettoInvisibili(riga, domanda);
+  if (detto !== null) {
+    dopo.after(paragrafo("invisibili", detto));
+  }
+}
+
 // The block's number, put before its heading.
 function intitola(sezione, ordine) {
   if (ordine !== undefined) {
@@ -370,6 +380,8 @@ function intitola(sezione, ordine) {
 export function procedimento({ verso, risposta, digitato, studente, ordine }) {
   const sezione =
     verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
+  const domanda = verso === "decimale-binario" ? "decimale" : "binario";
+  invisibiliDetti(sezione.querySelector("h3"), studente ?? digitato, studente === undefined ? domanda : null);
   return intitola(sezione, ordine);
 }
 
@@ -378,7 +390,7 @@ export function procedimento({ verso, risposta, digitato, studente, ordine }) {
 export function rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine }) {
   const frase = paragrafo(null);
   if (digitato !== undefined) {
-    frase.append("Hai scritto ", crea("code", null, [digitato]), ". ");
+    frase.append("Hai scritto ", crea("code", null, [visibile(digitato)]), ". ");
   }
   frase.append(
     chiesto ? "Il programma ha chiesto di nuovo «" : "Il programma ha risposto «",
@@ -388,6 +400,7 @@ export function rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine }
     " Non c'è quindi un calcolo da mostrare.",
   );
   const sezione = crea("section", "procedimento", [crea("h3", null, [titolo ?? "Numero rifiutato"]), frase]);
+  invisibiliDetti(frase, digitato, chiesto ? "decimale" : "binario");
   sezione.dataset.concorda = "si";
   return intitola(sezione, ordine);
 }
