@@ -16,9 +16,10 @@ const MOSTRA_MS = 200;
 // what is typed (file null). It is given the transcript (schermo), «Come si
 // fa» (come), what to tell when the page's state changes (stato), and the
 // makers of a file's reading (lettura) and of its progress (progresso),
-// each given the run's input.
-export function esecuzione({ modulo, file, schermo, come, stato, lettura, progresso }) {
-  const righe = letto();
+// each given the run's input; and where to tell a typed line that held more
+// than the program read (avvisa).
+export function esecuzione({ modulo, file, schermo, come, stato, lettura, progresso, avvisa }) {
+  const righe = letto({ avvisa });
   const dati = ingresso({ suRiga: righe.preso });
   const leggendo = file ? lettura(file, dati) : null;
   const avanzamento = progresso(dati, file);
@@ -109,7 +110,7 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
         schermo.accoda(testo);
         // «Come si fa» sees the output as the program gives it, not as
         // the transcript shows it: of much output only the end is shown.
-        come.osserva(testo, righe.scritto());
+        come.osserva(testo, righe.scritto(testo));
       }
     },
     // Input at hand, unless the slice is over: the program then sends

@@ -15,6 +15,7 @@
 //   dettoInvisibili(riga, domanda)  «Come si fa»'s sentence on them, or null
 //   avviso(riga, domanda)     the notice for a line that holds more than the
 //                             program reads at the prompt, or null
+//   domandaDi(uscita)         the prompt that the output ends with
 //
 // `domanda` is the prompt the line answers: "scelta" (the menu),
 // "decimale" or "binario". `riga` is one typed line without its line end.
@@ -209,6 +210,15 @@ const lettera = (c) => ({ nome: `la lettera ${c}`, somiglia: LETTERE[c] });
 // between angle brackets, ⟨U+00A0⟩, so that it is seen where it lies.
 export const visibile = (riga) =>
   [...riga].map((c) => (nomeInvisibile(c.codePointAt(0)) !== null ? `⟨${codice(c.codePointAt(0))}⟩` : c)).join("");
+
+// The prompt that the program's output so far ends with, which the next
+// typed line answers: "scelta", "decimale", "binario", or null.
+const DOMANDE = [
+  ["Scelta: ", "scelta"],
+  ["Numero decimale da convertire: ", "decimale"],
+  ["Numero binario da convertire: ", "binario"],
+];
+export const domandaDi = (uscita) => DOMANDE.find(([d]) => uscita.endsWith(d))?.[1] ?? null;
 
 const NOMI_DOMANDE = {
   scelta: "«Scelta:»",

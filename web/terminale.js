@@ -66,6 +66,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   const stato = elemento("stato");
   const ricomincia = elemento("ricomincia");
   const avvertenza = elemento("avvertenza");
+  const nota = elemento("lettura");
   const campo = elemento("riga");
   const apri = elemento("apri");
   const codifica = new TextEncoder();
@@ -91,6 +92,16 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   });
   // What the page says of a file beside its run; the next run clears it.
   const avverti = (titolo, testo, errore) => messaggio(avvertenza, titolo, testo, errore);
+  // What the program read of a typed line that held more, beside the
+  // transcript and never in it (web/lettura.js); the next line read whole,
+  // or the next run, clears it.
+  function notaRiga(a) {
+    if (a === null) {
+      nota.hidden = true;
+    } else {
+      messaggio(nota, "Il programma non ha letto tutta la riga.", a.testo);
+    }
+  }
   const files = fileDiInput({
     apri,
     scelta: elemento("file"),
@@ -191,6 +202,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
       stato: statoPagina,
       lettura: files.lettura,
       progresso: files.progresso,
+      avvisa: notaRiga,
     });
     corrente = c;
     come.nuovaEsecuzione();
@@ -206,6 +218,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     }
     avvio.hidden = true;
     avvertenza.hidden = true;
+    nota.hidden = true;
     ricomincia.hidden = true;
     apri.disabled = false;
     linea.poni("");

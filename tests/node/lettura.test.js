@@ -5,7 +5,8 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import test from "node:test";
 import { risposte } from "../../web/programma.js";
-import { leggi, invisibili, dettoInvisibili, avviso, numero, parola, visibile } from "../../web/lettura.js";
+import { leggi, invisibili, dettoInvisibili, avviso, numero, parola, visibile, domandaDi } from "../../web/lettura.js";
+import { letto } from "../../web/letto.js";
 
 const nativo = process.env.TRAVASIO_NATIVO ?? "build/travasio";
 function esegui(ingresso) {
@@ -289,4 +290,49 @@ test("a line that holds more than the program reads at the prompt is told", () =
   ]) {
     assert.equal(avviso(riga, domanda), null, `${domanda} ${JSON.stringify(riga)}`);
   }
+});
+
+// The terminal's record of the typed line read before a write (web/letto.js):
+// the word «Come si fa» is told, as the program reads it, and the notice
+// given for the prompt that the output before it ended with; the line in
+// pieces as the program's reads take it, a character split between two.
+const LETTI = [
+  ["Numero decimale da convertire: ", "\u00a05", "\u00a05", null],
+  ["Numero decimale da convertire: ", "\ufeff5", "\ufeff5", null],
+  ["Numero binario da convertire: ", "\t101\t", "101", null],
+  ["Numero binario da convertire: ", "101\u3000", "101\u3000", null],
+  ["Numero binario da convertire: ", "1111 1101", null, "1111"],
+  ["Numero decimale da convertire: ", "1 000", null, "1"],
+  ["Numero decimale da convertire: ", "5\u00a0", "5\u00a0", "5"],
+  ["Scelta: ", "1 2", null, null],
+  ["Scelta errata.\n** Programma", "1 2", null, null],
+];
+
+test("the typed line read before a write, as the program reads it, and its notice", () => {
+  const codifica = new TextEncoder();
+  for (const [prima, riga, parolaAttesa, lettoAtteso] of LETTI) {
+    for (const taglio of [0, 1, 2, 3]) {
+      const detti = [];
+      const r = letto({ avvisa: (a) => detti.push(a) });
+      r.scritto("** Programma di conversione di base **\n" + prima);
+      const byte = codifica.encode(riga + "\n");
+      const caso = `${JSON.stringify(prima)} ${JSON.stringify(riga)}, cut at ${taglio}`;
+      if (taglio > 0) {
+        r.preso(byte.subarray(0, taglio));
+      }
+      r.preso(byte.subarray(taglio));
+      assert.equal(r.scritto("\n** Il numero"), parolaAttesa, caso);
+      assert.equal(detti.at(-1)?.letto ?? null, lettoAtteso, caso);
+      // Nothing read since: no word; a new line read takes the notice away.
+      assert.equal(r.scritto("…"), null, caso);
+      r.preso(codifica.encode("0\n"));
+      assert.equal(detti.at(-1), null, caso);
+    }
+  }
+  assert.deepEqual(
+    ["Scelta: ", "Numero binario da convertire: ", "Numero decimale da convertire: ", "Scelta errata.\n", ""].map(
+      domandaDi,
+    ),
+    ["scelta", "binario", "decimale", null, null],
+  );
 });

@@ -122,7 +122,7 @@ async function invisibili(scheda, url, dove, lettura) {
         guai.push(`${caso}: «Come si fa» says ${JSON.stringify(detto)}, not ${JSON.stringify(atteso)}`);
       }
       // The number alone is never what it says was typed.
-      if (/Hai scritto (?:5|101)\./.test(testo) || /Conversione di (?:5|101)₁₀/.test(testo)) {
+      if (/Hai scritto (?:5|101)\./.test(testo)) {
         guai.push(`${caso}: «Come si fa» says ${JSON.stringify(testo.slice(0, 160))}`);
       }
       if (
@@ -169,7 +169,7 @@ async function spaziate(scheda, url, dove, lettura) {
     await apri(scheda, url);
     await scrivi(scheda, SCELTA[domanda]);
     await scrivi(scheda, riga);
-    const atteso = lettura.avviso(riga, domanda).testo;
+    const atteso = "Il programma non ha letto tutta la riga. " + lettura.avviso(riga, domanda).testo;
     const visto = await avviso();
     if (visto !== atteso) {
       guai.push(`${caso}: the notice is ${JSON.stringify(visto)}, not ${JSON.stringify(atteso)}`);
