@@ -246,9 +246,8 @@ function dove(riga, letto, posizione) {
 
 // «Come si fa»'s sentence on the invisible and look-alike characters of a
 // line typed at `domanda`, with what the program made of them; null if the
-// line holds none. With no `domanda`, of an answer given to the practice:
-// what it holds, and nothing of a program that did not read it.
-export function dettoInvisibili(riga, domanda = null) {
+// line holds none.
+export function dettoInvisibili(riga, domanda) {
   if (typeof riga !== "string") {
     return null;
   }
@@ -274,9 +273,7 @@ export function dettoInvisibili(riga, domanda = null) {
         (uno ? "è un altro carattere" : "sono altri caratteri"),
     );
   }
-  const chi = domanda === null ? "La tua risposta" : "La riga";
-  const fine = domanda === null ? "" : `: ${effetto(riga, domanda, trovati[0].posizione)}`;
-  return `${chi} contiene ${frasi.join("; contiene anche ")}${fine}.`;
+  return `La riga contiene ${frasi.join("; contiene anche ")}: ${effetto(riga, domanda, trovati[0].posizione)}.`;
 }
 
 // What the program made of the line, told from the first such character.

@@ -26,7 +26,7 @@
 // selection takes; what is shown is hidden from screen readers.
 import { crea } from "./dom.js";
 import { CIFRE, MASSIMO } from "./programma.js";
-import { numero as letto, parola, unito, dettoInvisibili, visibile } from "./lettura.js";
+import { numero as numeroLetto, parola, dettoInvisibili, visibile } from "./lettura.js";
 const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
 const BASI = { 2: "due", 10: "dieci" };
 
@@ -99,14 +99,14 @@ function paragrafo(classe, ...figli) {
 // The number the program read of what was typed at a decimal prompt, as
 // web/lettura.js reads it, or null if it is none in the program's range.
 function decimaleDigitato(digitato) {
-  const n = letto(digitato ?? "");
+  const n = numeroLetto(digitato ?? "");
   return n.letto && n.valore >= 0 && n.valore <= MASSIMO ? n.valore : null;
 }
 
 const senzaZeri = (testo) => testo.replace(/^0+(?=.)/, "");
-// An answer as a student writes it: blanks between groups (the program's
-// white space, web/lettura.js) and leading zeros do not count.
-export const pulita = (testo) => senzaZeri(unito(String(testo)));
+// An answer as a student writes it: blanks between groups and leading
+// zeros do not count.
+export const pulita = (testo) => senzaZeri(String(testo).replace(/\s+/g, ""));
 
 function tabella(didascalia, testata, righe) {
   const t = crea("table", null, [crea("caption", null, [didascalia])]);
@@ -197,7 +197,7 @@ function inBinario(risposta, digitato, studente) {
   const suo = studente !== undefined ? pulita(studente) : null;
   // What was typed as the program reads it: a sign + and leading zeros
   // do not count.
-  const scritto = dato !== null ? letto(digitato).testo : null;
+  const scritto = dato !== null ? numeroLetto(digitato).testo : null;
   const errore = suo !== null ? primaSbagliata(suo, risposta) : null;
   const corpo = righe.map(([n, q, r], k) => {
     const riga = crea("tr", k === errore?.esponente ? "errata" : null, [
@@ -380,8 +380,7 @@ function intitola(sezione, ordine) {
 export function procedimento({ verso, risposta, digitato, studente, ordine }) {
   const sezione =
     verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
-  const domanda = verso === "decimale-binario" ? "decimale" : "binario";
-  invisibiliDetti(sezione.querySelector("h3"), studente ?? digitato, studente === undefined ? domanda : null);
+  invisibiliDetti(sezione.querySelector("h3"), digitato, verso === "decimale-binario" ? "decimale" : "binario");
   return intitola(sezione, ordine);
 }
 

@@ -167,11 +167,6 @@ test("each invisible or look-alike character is named, with its position", () =>
 test("«Hai scritto» shows each invisible character by its code, and a look-alike as it is", () => {
   assert.equal(visibile("\u00a05\t"), "⟨U+00A0⟩5\t");
   assert.equal(visibile("1\ufeff1\u30000₂"), "1⟨U+FEFF⟩1⟨U+3000⟩0₂");
-  // An answer to the practice: what it holds, and nothing of the program.
-  assert.equal(
-    dettoInvisibili("1111\u00a01101"),
-    "La tua risposta contiene uno spazio unificatore (U+00A0) al carattere 5, che non si vede ma che il programma legge come un carattere.",
-  );
 });
 
 // «Come si fa»'s sentence, each true of what the native program did.
