@@ -132,8 +132,7 @@ enum class Andamento { aperto, finito, erroreLettura, erroreScrittura, lettoreAn
 // buffers hold, in one place. Each member starts as it is declared here, and
 // `Collega` starts them all anew by assigning a fresh one.
 struct Flusso {
-    // Where the bytes come from and go; the system's is bound at the first
-    // use, when no other was bound.
+    // Where the bytes come from and go: null until bound (Collega).
     const Canale* canale = nullptr;
     // The bytes at hand, from `cursore` to the mark at `fondo`, and where
     // the next byte of output goes.
