@@ -1,5 +1,5 @@
 # What a release carries and how CPack packs it: on Linux a .deb that
-# installs under /usr, on Windows a zip with one folder. The version comes
+# installs under /usr, on Windows a zip with one folder, the page included. The version comes
 # from project() alone; the changelog's newest entry must name it too.
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/changelog testa LIMIT_COUNT 1)
@@ -72,6 +72,12 @@ if(WIN32)
   string(REPLACE "\n" "\r\n" testo "${testo}")
   file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${testo}")
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  # The page, for a PC where the program may not start: the two texts send
+  # the student to it, beside travasio.exe. make web builds it; the zip is
+  # packed after it.
+  set(TRAVASIO_PAGINA ${PROJECT_SOURCE_DIR}/build-wasm/travasio-${PROJECT_VERSION}.html CACHE FILEPATH
+    "The page that the Windows zip carries, as make web builds it")
+  install(FILES ${TRAVASIO_PAGINA} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME travasio-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
