@@ -73,7 +73,8 @@ fi
 # The web folder's zip: one folder with the page, its manifest, service
 # worker and icons, in order, with fixed modes and the changelog's time; the
 # manifest parses, holds what a browser needs to install the page and names
-# files that are there, as the worker's list does; the page is the single
+# files that are there, as the worker's list does, and makes two folders of
+# one site two apps; the page is the single
 # page but for a script that links the manifest and registers the worker,
 # under a policy that allows its own files alone, and the single page does
 # neither. Then the folder over http
@@ -96,6 +97,7 @@ $web/sw.js"
 python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" \
   "dist/$pagina" << 'PY' ||
 import json, os, re, struct, sys, time, zipfile
+from urllib.parse import urljoin
 
 archivio, cartella, epoca, singola = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 sbagli = []
@@ -109,6 +111,15 @@ try:
     m = json.load(open(c("manifest.webmanifest"), encoding="utf-8"))
 except ValueError as e:
     sys.exit(f"manifest.webmanifest does not parse: {e}")
+# Each folder its own app: a browser takes for the app's identity the id,
+# resolved against the site alone, or without one the start address,
+# resolved against the folder's; the same folder put up as /3A/travasio/
+# and /3B/travasio/ of one site must give two.
+def app(dove):
+    inizio = urljoin(urljoin("https://scuola.example/" + dove, "manifest.webmanifest"), m.get("start_url", ""))
+    return urljoin("https://scuola.example/", m["id"]) if "id" in m else inizio
+if app("3A/travasio/") == app("3B/travasio/"):
+    sbagli.append(f"the manifest makes /3A/travasio/ and /3B/travasio/ of one site one app, {app('3A/travasio/')}")
 for campo in ("name", "short_name", "start_url", "display", "icons"):
     if not m.get(campo):
         sbagli.append(f"the manifest has no {campo}")
