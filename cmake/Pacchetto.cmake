@@ -83,7 +83,12 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   # The manual pages, gzipped inside the package as Debian wants them, plain
-  # for an install from source. The package's documentation goes in with them.
+  # for an install from source. The package's documentation goes in with them,
+  # naming the release's files with the version (packaging/rpm.sh takes it
+  # from here too).
+  foreach(testo README LEGGIMI)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/${testo}.pacchetto ${PROJECT_BINARY_DIR}/${testo}.pacchetto @ONLY)
+  endforeach()
   set(CPACK_CUSTOM_INSTALL_VARIABLES TRAVASIO_PACCHETTO=ON)
   install(CODE "
     set(sorgente \"${PROJECT_SOURCE_DIR}\")
@@ -112,9 +117,9 @@ else()
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" \${permessi})
       # The README of the installed package, not the tarball's, and its
       # Italian twin.
-      file(INSTALL \${sorgente}/packaging/README.pacchetto
+      file(INSTALL \${binari}/README.pacchetto
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME README \${permessi})
-      file(INSTALL \${sorgente}/packaging/LEGGIMI.pacchetto
+      file(INSTALL \${binari}/LEGGIMI.pacchetto
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME LEGGIMI \${permessi})
     endif()
   ")

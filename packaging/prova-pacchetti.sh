@@ -71,9 +71,9 @@ prova_deb() {
   MANPATH=$dentro/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L it_IT.UTF-8 travasio 2> /dev/null |
     grep -q '^DESCRIZIONE' ||
     sbaglio "$deb: man -L it does not find the Italian manual page"
-  cmp -s "$dentro/usr/share/doc/travasio/README" packaging/README.pacchetto ||
+  cmp -s "$dentro/usr/share/doc/travasio/README" <(versionato packaging/README.pacchetto) ||
     sbaglio "$deb: usr/share/doc/travasio/README is not the installed package's README"
-  cmp -s "$dentro/usr/share/doc/travasio/LEGGIMI" packaging/LEGGIMI.pacchetto ||
+  cmp -s "$dentro/usr/share/doc/travasio/LEGGIMI" <(versionato packaging/LEGGIMI.pacchetto) ||
     sbaglio "$deb: usr/share/doc/travasio/LEGGIMI is not the installed package's LEGGIMI"
   for doc in README LEGGIMI copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
@@ -181,9 +181,9 @@ come_root=()
   sbaglio "$rpm_x86_64 is not listed as installed"
 printf '1\n10\n0\n' | "$radice_rpm/usr/bin/travasio" > "$cartella/uscita-rpm" || sbaglio "the installed program fails"
 cmp -s "$cartella/uscita-rpm" "$cartella/sessione" || sbaglio "$rpm_x86_64: the installed program does not print the session"
-cmp -s "$radice_rpm/usr/share/doc/travasio/README" packaging/README.pacchetto ||
+cmp -s "$radice_rpm/usr/share/doc/travasio/README" <(versionato packaging/README.pacchetto) ||
   sbaglio "$rpm_x86_64: its README is not the installed package's"
-cmp -s "$radice_rpm/usr/share/doc/travasio/LEGGIMI" packaging/LEGGIMI.pacchetto ||
+cmp -s "$radice_rpm/usr/share/doc/travasio/LEGGIMI" <(versionato packaging/LEGGIMI.pacchetto) ||
   sbaglio "$rpm_x86_64: its LEGGIMI is not the installed package's"
 MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$rpm_x86_64: man travasio does not find the page installed"
@@ -250,8 +250,8 @@ for macchina in "${macchine[@]}"; do
     grep -q "travasio $versione" "$cartella/pagina" || sbaglio "$pacco: $pagina does not carry version $versione"
   done
   cmp -s "$radice/LICENSE" LICENSE || sbaglio "$pacco: LICENSE is not the project's"
-  cmp -s "$radice/README" packaging/README || sbaglio "$pacco: README is not the user's README"
-  cmp -s "$radice/LEGGIMI" packaging/LEGGIMI || sbaglio "$pacco: LEGGIMI is not the user's LEGGIMI"
+  cmp -s "$radice/README" <(versionato packaging/README) || sbaglio "$pacco: README is not the user's README"
+  cmp -s "$radice/LEGGIMI" <(versionato packaging/LEGGIMI) || sbaglio "$pacco: LEGGIMI is not the user's LEGGIMI"
   # Alone: the x86_64 program in a root that holds nothing else, the others
   # under qemu with no library folder.
   case $macchina in
