@@ -519,24 +519,27 @@ int main(int argc, char** argv)
     const bool contato = Conta(programma, carico, salvata, richieste, conteggio);
     (void)std::printf("output: %ld bytes; rounds: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       giri);
-    (void)std::printf("Of these figures a check holds one, the instructions a request: make test fails above "
-                      "%.0f. The others are measured alone, on this machine as it is now, each beside its goal, "
-                      "met or MISSED; a missed goal fails nothing.\n",
-                      massimoARichiesta);
+    (void)std::printf(
+        "Of these figures a check holds one, the instructions a request: make test fails above "
+        "%.0f. The others are measured alone, on this machine as it is now, each beside its goal, "
+        "met or MISSED; a missed goal fails nothing.\n",
+        massimoARichiesta);
     Riporta("/dev/null", "cat", nulla, 1.5);
     Riporta("a pipe", "cat", tubo, 1.0);
-    (void)std::printf("measured: start-up on empty input, 200 rounds: travasio median %.3f ms, cat median %.3f ms, "
-                      "ratio (median of pairs) %.2f (goal: at most 1.0, %s); copier median %.3f ms, ratio %.2f\n",
-                      avvio.mediana * 1000, avvio.mediane[0] * 1000, avvio.rapporti[0],
-                      Obiettivo(avvio.rapporti[0] <= 1.0), avvio.mediane[1] * 1000, avvio.rapporti[1]);
+    (void)std::printf(
+        "measured: start-up on empty input, 200 rounds: travasio median %.3f ms, cat median %.3f ms, "
+        "ratio (median of pairs) %.2f (goal: at most 1.0, %s); copier median %.3f ms, ratio %.2f\n",
+        avvio.mediana * 1000, avvio.mediane[0] * 1000, avvio.rapporti[0], Obiettivo(avvio.rapporti[0] <= 1.0),
+        avvio.mediane[1] * 1000, avvio.rapporti[1]);
     const double picco = static_cast<double>(prima.piccoKiB) / 1024.0;
     (void)std::printf("measured: peak resident memory of one run: %.2f MiB (goal: under 8, %s)\n", picco,
                       Obiettivo(picco < 8));
     if (contato) {
-        (void)std::printf("checked by make test: ");
+        (void)std::printf("held by make test, which counts it on fewer of these requests: ");
         RiportaConteggio(conteggio, richieste);
     } else {
-        (void)std::printf("checked by make test: instructions a request: not counted (valgrind is missing or failed)\n");
+        (void)std::printf(
+            "held by make test: instructions a request: not counted here (valgrind is missing or failed)\n");
     }
     (void)std::printf("measured goals missed: %d of 4\n", mancati);
     return std::fflush(stdout) == 0 ? 0 : 1;
