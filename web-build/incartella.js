@@ -7,8 +7,7 @@
 // the list of the files, each one's SHA-256, and a version named after their
 // contents), the icon (web-build/icona.js) as SVG, as PNG of 192 and 512 px and
 // as a maskable PNG of 480 px, and the teacher's recipe in Italian,
-// LEGGIMI.txt (packaging/LEGGIMI.web, with a BOM and CRLF line ends, as the
-// Windows zip's texts). Served over
+// LEGGIMI.txt (packaging/LEGGIMI.web, with CRLF line ends). Served over
 // https, or by the machine itself, and visited once, the page starts again
 // with no network, and a browser offers to install it. The same inputs give
 // the same bytes.
@@ -301,6 +300,7 @@ function Cartella(sorgente, cartella) {
   // page: the worker does not keep it.
   let leggimi = fs.readFileSync(path.join(__dirname, "..", "packaging", "LEGGIMI.web"), "utf8");
   leggimi = metti(leggimi, "@VERSIONE@", versione, "incartella.js: packaging/LEGGIMI.web");
+  // With a BOM, as the Windows zip's texts, so that every Notepad reads it as UTF-8.
   file.set("LEGGIMI.txt", Buffer.from("\ufeff" + leggimi.replace(/\r?\n/g, "\r\n"), "utf8"));
 
   fs.rmSync(cartella, { recursive: true, force: true });
