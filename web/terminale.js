@@ -93,8 +93,9 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   // What the page says of a file beside its run; the next run clears it.
   const avverti = (titolo, testo, errore) => messaggio(avvertenza, titolo, testo, errore);
   // What the program read of a typed line that held more, beside the
-  // transcript and never in it (web/lettura.js); the next line read whole,
-  // or the next run, clears it.
+  // transcript and never in it, between its last line and the input line,
+  // which the transcript keeps in sight (web/lettura.js); the next line
+  // read, or the next run, clears it.
   function notaRiga(a) {
     if (a === null) {
       nota.hidden = true;
@@ -168,6 +169,12 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     stato.replaceChildren(...parti);
     ricomincia.hidden = false;
     ricomincia.focus({ preventScroll: true });
+    // A line the program did not read whole may be why it ended: its
+    // notice stays in sight, and «Ricomincia» with it.
+    if (!nota.hidden) {
+      ricomincia.scrollIntoView({ block: "nearest" });
+      nota.scrollIntoView({ block: "nearest" });
+    }
     files.prossimo();
   }
 

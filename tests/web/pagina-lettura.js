@@ -164,6 +164,18 @@ async function spaziate(scheda, url, dove, lettura) {
       const e = document.getElementById("lettura");
       return e && !e.hidden && e.getClientRects().length > 0 ? e.textContent : null;
     });
+  // The notice in sight once the page has laid out its answer, with the
+  // line while the program waits for it; on a screen the height of a
+  // laptop's.
+  const inVista = () =>
+    scheda.evaluate(async () => {
+      await new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
+      const attesa = document.body.dataset.stato === "attesa";
+      return ["lettura", ...(attesa ? ["riga"] : [])].every((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.top >= 0 && r.bottom <= innerHeight;
+      });
+    });
   for (const [domanda, riga, dopo] of SPAZIATE) {
     const caso = `${domanda} ${JSON.stringify(riga)}`;
     await apri(scheda, url);
@@ -173,6 +185,8 @@ async function spaziate(scheda, url, dove, lettura) {
     const visto = await avviso();
     if (visto !== atteso) {
       guai.push(`${caso}: the notice is ${JSON.stringify(visto)}, not ${JSON.stringify(atteso)}`);
+    } else if (!(await inVista())) {
+      guai.push(`${caso}: the notice or the line is out of sight`);
     }
     const righe = [SCELTA[domanda], riga];
     if (dopo !== null) {
