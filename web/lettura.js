@@ -334,6 +334,9 @@ export function avviso(riga, domanda) {
         : dopo.prossima === "scelta"
           ? `, che lo legge come una scelta che non c'è: «Scelta errata.»`
           : `, che lo legge come la scelta ${dopo.valore}`;
+  // What the menu drops after its choice, unless the program ends there.
+  const perso = l.prossima === "scelta" && dopo.prossima !== null && dopo.letto !== "" ? senzaSpazi(dopo.scartato) : "";
+  const scarta = perso !== "" ? `, e scarta il resto, «${perso}»` : "";
   const come = unita(riga, domanda);
   const unità =
     domanda === "binario"
@@ -346,7 +349,10 @@ export function avviso(riga, domanda) {
     scrivi: come,
     testo:
       `Il programma legge ${unità}: di questa riga ha letto ${l.letto === "" ? "niente" : l.letto}` +
-      `, e «${resto}» resta per la domanda successiva, ${NOMI_DOMANDE[l.prossima]}${legge}`.replace(/(?<!\.»)$/, ".") +
+      `, e «${resto}» resta per la domanda successiva, ${NOMI_DOMANDE[l.prossima]}${legge}${scarta}`.replace(
+        /(?<!\.»)$/,
+        ".",
+      ) +
       (come !== null
         ? ` Per dare il numero intero, scrivilo senza ${/\./.test(riga) ? "punti" : "spazi"}: ${come}.`
         : ""),

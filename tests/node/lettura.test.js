@@ -253,6 +253,18 @@ const SPAZIATE = [
     /«Numero decimale da convertire:»\.$/,
   ],
   ["decimale", "5\u00a0", { letto: "5", resto: "\u00a0", prossima: "scelta", scrivi: null }, /una scelta che non c'è/],
+  [
+    "decimale",
+    "5 1 7",
+    { letto: "5", resto: "1 7", prossima: "scelta", scrivi: "517" },
+    /la scelta 1, e scarta il resto, «7»\./,
+  ],
+  [
+    "binario",
+    "1111 1101 11",
+    { letto: "1111", resto: "1101 11", prossima: "scelta", scrivi: "1111110111" },
+    /«Scelta errata\.», e scarta il resto, «11»\./,
+  ],
 ];
 
 test("a line that holds more than the program reads at the prompt is told", () => {
@@ -267,6 +279,13 @@ test("a line that holds more than the program reads at the prompt is told", () =
       assert.ok(uscita.endsWith("Scelta: ") && stato === 0, `${caso}: the end`);
     }
     assert.equal(/Scelta errata/.test(a.testo), uscita.includes("Scelta errata."), `${caso}: «Scelta errata.»`);
+    // What the menu drops is never read: the line without it is answered
+    // the same.
+    const perso = /scarta il resto, «(.*)»\.$/.exec(a.testo)?.[1];
+    if (perso !== undefined) {
+      const senza = riga.slice(0, riga.lastIndexOf(perso));
+      assert.equal(esegui(PRIMA[domanda] + senza + "\n" + FINE).uscita, uscita, `${caso}: what is dropped`);
+    }
     if (a.scrivi !== null) {
       const unita = risposte(esegui(PRIMA[domanda] + a.scrivi + "\n" + FINE).uscita);
       const valore = domanda === "binario" ? String(parseInt(a.scrivi, 2)) : Number(a.scrivi).toString(2);
