@@ -29,7 +29,7 @@ export const unito = (testo) => testo.replace(/[ \t\n\r\v\f]+/g, "");
 const saltaSpazi = (testo) => testo.replace(/^[ \t\n\r\v\f]+/, "");
 
 const codifica = new TextEncoder();
-export const byte = (testo) => codifica.encode(testo).length;
+const byte = (testo) => codifica.encode(testo).length;
 
 const ALTO = 2147483647;
 
@@ -158,9 +158,12 @@ function somigliante(c) {
     return { nome: `una cifra a larghezza piena ${c}`, somiglia: String(k - 0xff10) };
   }
   if (/\p{Nd}/u.test(c) && !/[0-9]/.test(c)) {
-    return { nome: `una cifra di un'altra scrittura, ${c},`, somiglia: null };
+    return { nome: `una cifra di un'altra scrittura, ${c},`, somiglia: "una cifra" };
   }
-  if (c === "\u2212" || c === "\u2013" || c === "\u2010" || c === "\u2011") {
+  if (c === "\u2212") {
+    return { nome: `un segno meno tipografico ${c}`, somiglia: "-" };
+  }
+  if (c === "\u2013" || c === "\u2010" || c === "\u2011") {
     return { nome: `un trattino tipografico ${c}`, somiglia: "-" };
   }
   if (c === "\uff0b") {
@@ -186,9 +189,9 @@ function nomeInvisibile(k) {
 //   somiglia (the character it is taken for) or null if invisible }.
 export function invisibili(riga) {
   const caratteri = [...riga];
-  const cifrata = caratteri.every(
-    (c) => spazio(c) || /[0-9+-]/.test(c) || c in LETTERE || !/[\p{L}\p{P}\p{S}]/u.test(c),
-  );
+  const cifrata =
+    /[0-9]/.test(riga) &&
+    caratteri.every((c) => spazio(c) || /[0-9+-]/.test(c) || c in LETTERE || !/[\p{L}\p{P}\p{S}]/u.test(c));
   const trovati = [];
   caratteri.forEach((carattere, i) => {
     const k = carattere.codePointAt(0);
@@ -236,8 +239,7 @@ function nominati(trovati) {
 }
 
 // Where, in what the program did with the line, the character at
-// `posizione` (from 1) fell: in what it read, in what it left for the next
-// prompt, or in what it dropped.
+// `posizione` (from 1) fell: in what it read ("letto"), or past it.
 function dove(riga, letto, posizione) {
   const prima = [...riga].slice(0, posizione - 1).join("").length;
   const inizio = riga.length - saltaSpazi(riga).length;

@@ -151,7 +151,16 @@ const INVISIBILI = [
   ],
   ["1O1", [["U+004F", "la lettera O", 2]]],
   ["ciao", []],
-  ["\u22125", [["U+2212", "un trattino tipografico −", 1]]],
+  ["lol", []],
+  [
+    "I0l",
+    [
+      ["U+0049", "la lettera I", 1],
+      ["U+006C", "la lettera l", 3],
+    ],
+  ],
+  ["\u22125", [["U+2212", "un segno meno tipografico −", 1]]],
+  ["\u0665", [["U+0665", "una cifra di un'altra scrittura, \u0665,", 1]]],
 ];
 
 test("each invisible or look-alike character is named, with its position", () => {
@@ -192,7 +201,16 @@ const DETTI = [
     "1O1",
     /la lettera O \(U\+004F\) al carattere 2, che somiglia a 0 ma per il programma è un altro carattere/,
   ],
-  ["binario", "\u00a01\u00a0", /due|non si vedono ma che il programma legge come caratteri/],
+  [
+    "binario",
+    "\u00a01\u00a0",
+    /^La riga contiene uno spazio unificatore \(U\+00A0\) al carattere 1 e uno spazio unificatore \(U\+00A0\) al carattere 3, che non si vedono ma che il programma legge come caratteri: fa parte della parola letta/,
+  ],
+  [
+    "decimale",
+    "\u0665",
+    /U\+0665\) al carattere 1, che somiglia a una cifra ma per il programma è un altro carattere: per il programma la riga non comincia con un numero/,
+  ],
   ["decimale", "\t5", null],
   ["binario", "\t101", null],
 ];
