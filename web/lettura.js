@@ -13,8 +13,10 @@
 //   leggi(riga, domanda)      what the program does with the line at a prompt
 //   invisibili(riga)          each invisible or look-alike character, named
 //   dettoInvisibili(riga, domanda)  «Come si fa»'s sentence on them, or null
-//   avviso(riga, domanda)     the notice for a line that holds more than the
-//                             program reads at the prompt, or null
+//   avviso(riga, domanda, citata)  the notice for a line that holds more
+//                             than the program reads at the prompt, or null;
+//                             citata: the line quoted in it
+//   seguente(riga, domanda)   the prompt that the line leaves the program at
 //   domandaDi(uscita)         the prompt that the output ends with
 //
 // `domanda` is the prompt the line answers: "scelta" (the menu),
@@ -43,9 +45,10 @@ export function numero(riga) {
   if (cifre === "") {
     return { letto: false, valore: null, testo: "", resto: riga.slice(tutto.length) };
   }
+  // Past the bound the value stays there: the digits after it change nothing.
   let valore = 0;
-  for (const c of cifre) {
-    valore = Math.min(valore * 10 + Number(c), ALTO + 1);
+  for (let i = 0; i < cifre.length && valore <= ALTO; i++) {
+    valore = Math.min(valore * 10 + Number(cifre[i]), ALTO + 1);
   }
   valore = segno === "-" ? -valore : Math.min(valore, ALTO);
   return { letto: true, valore: valore === 0 ? 0 : valore, testo: segno + cifre, resto: riga.slice(tutto.length) };
@@ -297,6 +300,25 @@ function effetto(riga, domanda, posizione) {
   return `il programma ha letto ${l.letto} e ha lasciato il resto della riga alla domanda successiva, ${NOMI_DOMANDE[l.prossima]}`;
 }
 
+// The prompt at which the program reads the next line, once it has read
+// this one at `domanda`: what is left of the line read at each prompt that
+// follows, to its end; null once the program ends, or if `domanda` is.
+export function seguente(riga, domanda) {
+  let resto = riga;
+  for (let d = domanda; d !== null;) {
+    const l = leggi(resto, d);
+    if (l.esito === "vuota") {
+      return d;
+    }
+    d = l.prossima;
+    resto = l.resto;
+    if (!NON_SPAZIO.test(resto)) {
+      return d;
+    }
+  }
+  return null;
+}
+
 // How a line of digit groups is written as one number, or null: blanks
 // between groups, and at a decimal prompt the dots of an Italian number
 // (24.931), go; the joined number must be one the program converts.
@@ -318,7 +340,7 @@ function unita(riga, domanda) {
 // binary prompt that holds more than the program reads there: what it read,
 // what is left for the next prompt and what that prompt makes of it, and
 // how to write the number in one piece. Null for a line read whole.
-export function avviso(riga, domanda) {
+export function avviso(riga, domanda, citata = false) {
   if (domanda !== "decimale" && domanda !== "binario") {
     return null;
   }
@@ -350,7 +372,8 @@ export function avviso(riga, domanda) {
     prossima: l.prossima,
     scrivi: come,
     testo:
-      `Il programma legge ${unità}: di questa riga ha letto ${l.letto === "" ? "niente" : l.letto}` +
+      `Il programma legge ${unità}: ${citata ? `della riga «${visibile(senzaSpazi(riga))}»` : "di questa riga"} ` +
+      `ha letto ${l.letto === "" ? "niente" : l.letto}` +
       `, e «${resto}» resta per la domanda successiva, ${NOMI_DOMANDE[l.prossima]}${legge}${scarta}`.replace(
         /(?<!\.»)$/,
         ".",

@@ -5,7 +5,17 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import test from "node:test";
 import { risposte } from "../../web/programma.js";
-import { leggi, invisibili, dettoInvisibili, avviso, numero, parola, visibile, domandaDi } from "../../web/lettura.js";
+import {
+  leggi,
+  invisibili,
+  dettoInvisibili,
+  avviso,
+  numero,
+  parola,
+  visibile,
+  domandaDi,
+  seguente,
+} from "../../web/lettura.js";
 import { letto } from "../../web/letto.js";
 
 const nativo = process.env.TRAVASIO_NATIVO ?? "build/travasio";
@@ -367,4 +377,72 @@ test("the typed line read before a write, as the program reads it, and its notic
     ),
     ["scelta", "binario", "decimale", null, null],
   );
+});
+
+// Lines pasted at once, each read at the prompt that the one before left the
+// program at: the prompt after the last is where the native program waits,
+// or its end; the notice is of the last line that held more, quoted.
+const INCOLLATE = [
+  ["scelta", ["2", "1111 1101", "1", "5"], "scelta", "1111 1101"],
+  ["scelta", ["1", "1 000"], null, "1 000"],
+  ["scelta", ["1", "-1 5 7", "1"], "decimale", "-1 5 7"],
+  ["scelta", ["2", "12 1", "", "101"], "scelta", "12 1"],
+  ["scelta", ["1", "\u00a05", "5 1", "7"], "scelta", "5 1"],
+  ["decimale", ["5", "2", "1 0 1"], null, "1 0 1"],
+  ["binario", ["  ", "\t", "101", "3 x"], "scelta", null],
+  ["scelta", ["1 2", "7"], "scelta", null],
+];
+
+test("lines pasted at once are followed prompt by prompt, as the program reads them", () => {
+  const codifica = new TextEncoder();
+  const testi = {
+    scelta: "Scelta: ",
+    decimale: "Numero decimale da convertire: ",
+    binario: "Numero binario da convertire: ",
+  };
+  for (const [prima, righe, ultima, citata] of INCOLLATE) {
+    const caso = `${prima} ${JSON.stringify(righe)}`;
+    let d = prima;
+    for (const r of righe) {
+      d = seguente(r, d);
+    }
+    assert.equal(d, ultima, caso);
+    const { uscita, stato } = esegui(PRIMA[prima] + righe.map((r) => r + "\n").join(""));
+    if (ultima === null) {
+      assert.ok(stato === 0 && uscita.endsWith("Scelta: "), `${caso}: the end`);
+    } else {
+      assert.ok(uscita.endsWith(testi[ultima] + "\n"), `${caso}: waits at ${ultima}`);
+    }
+    const detti = [];
+    const l = letto({ avvisa: (a) => detti.push(a) });
+    l.scritto("** Programma di conversione di base **\n" + DOMANDE[prima]);
+    for (const r of righe) {
+      l.preso(codifica.encode(r + "\n"));
+    }
+    assert.equal(l.scritto("…"), null, `${caso}: no one word`);
+    const detto = detti.at(-1);
+    if (citata === null) {
+      assert.equal(detto, null, caso);
+    } else {
+      assert.match(detto?.testo ?? "", new RegExp(`della riga «${citata}» ha letto`), caso);
+    }
+  }
+});
+
+test("a long line costs nothing to follow, and gets no notice", () => {
+  const detti = [];
+  const l = letto({ avvisa: (a) => detti.push(a) });
+  l.scritto(DOMANDE.binario);
+  const lunga = new TextEncoder().encode("1 " + "1".repeat(1 << 20) + "\n");
+  for (let i = 0; i < lunga.length; i += 65536) {
+    l.preso(lunga.subarray(i, i + 65536));
+  }
+  assert.equal(l.scritto("\n** Il numero"), null);
+  assert.deepEqual(detti, [null]);
+  assert.deepEqual(numero("7".repeat(1 << 20)), {
+    letto: true,
+    valore: 2147483647,
+    testo: "7".repeat(1 << 20),
+    resto: "",
+  });
 });

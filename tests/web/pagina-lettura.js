@@ -208,6 +208,61 @@ async function spaziate(scheda, url, dove, lettura) {
   }
 }
 
+// Lines pasted at once at the menu: each read at the prompt the one before
+// left the program at; the notice names the last line that held more, and
+// the transcript shows the lines echoed first, then the answers.
+const INCOLLATE = [
+  ["2", "1111 1101"],
+  ["1", "1 000"],
+  ["1", "5 1", "7"],
+];
+
+// A paste as the browser gives it to the page; where a browser gives a
+// page's own paste event no data (Firefox), through its editor.
+function incolla(scheda, testo) {
+  return scheda.evaluate((t) => {
+    const dati = new DataTransfer();
+    dati.setData("text/plain", t);
+    const evento = new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true });
+    if (document.getElementById("riga").dispatchEvent(evento)) {
+      document.execCommand("insertText", false, t);
+    }
+  }, testo);
+}
+
+async function incollate(scheda, url, dove, lettura) {
+  const guai = [];
+  for (const righe of INCOLLATE) {
+    const caso = JSON.stringify(righe);
+    await apri(scheda, url);
+    await incolla(scheda, righe.map((r) => r + "\n").join(""));
+    await attendiStato(scheda, ["attesa", "finito"]);
+    let domanda = "scelta";
+    let atteso = null;
+    for (const r of righe) {
+      atteso = lettura.avviso(r, domanda, true) ?? atteso;
+      domanda = lettura.seguente(r, domanda);
+    }
+    const visto = await scheda.evaluate(() => {
+      const e = document.getElementById("lettura");
+      return e.hidden ? null : e.textContent;
+    });
+    if (visto !== "Il programma non ha letto tutta la riga. " + atteso.testo) {
+      guai.push(`${caso}: the notice is ${JSON.stringify(visto)}, not ${JSON.stringify(atteso.testo)}`);
+    }
+    const prima = terminale([]);
+    const dopo = nativo(righe.map((r) => r + "\n").join("")).replace(/: \n$/, ": ");
+    const vista = prima + righe.map((r) => r + "\n").join("") + dopo.slice(prima.length);
+    const vista2 = await trascrizione(scheda);
+    if (vista2 !== vista) {
+      guai.push(`${caso}: the transcript is ${JSON.stringify(vista2)}, a terminal shows ${JSON.stringify(vista)}`);
+    }
+  }
+  if (guai.length > 0) {
+    throw new Error(`${dove}: ${guai.join("; ")}`);
+  }
+}
+
 const BROWSER = [
   ["Chromium", () => OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-")))],
   ["Firefox ESR", OpzioniFirefox],
@@ -227,6 +282,7 @@ async function browser(nome, opzioni, lettura) {
     for (const [cosa, prova] of [
       ["invisible characters", invisibili],
       ["spaced lines", spaziate],
+      ["lines pasted at once", incollate],
     ]) {
       await prova(scheda, url, `${nome}, ${cosa}`, lettura).catch((e) => guasti.push(`${nome}, ${cosa}: ${e.message}`));
     }
