@@ -73,7 +73,9 @@ export function leggiQuanti(testo) {
   }
   const quanti = Number(scritto);
   if (quanti < 1 || quanti > MASSIMO_ESERCIZI) {
-    return { errore: `Il numero di esercizi va da 1 a ${MASSIMO_ESERCIZI}: ${quanti} è troppo ${quanti < 1 ? "poco" : "grande"}.` };
+    return {
+      errore: `Il numero di esercizi va da 1 a ${MASSIMO_ESERCIZI}: ${quanti} è troppo ${quanti < 1 ? "poco" : "grande"}.`,
+    };
   }
   return { quanti };
 }
