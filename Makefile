@@ -169,9 +169,11 @@ wasm-test: web build
 # dropped against the native program, the session saved and printed, and
 # its messages where JavaScript, WebAssembly or its script cannot run. The
 # picture of it is refreshed in build-wasm/pagina.png (committed as
-# docs/pagina.png). Then the practice, the working and the worksheets
-# against build/travasio, a worksheet's link and its print (pdfinfo,
-# pdftotext from poppler-utils). Then the web
+# docs/pagina.png). Then the practice and the working against
+# build/travasio; then the worksheet as a teacher shapes it, its typed
+# numbers and its key against build/travasio, the class's link with no
+# answer in its page, the link copied, and its prints read back from PDF
+# (pdfinfo, pdftotext from poppler-utils). Then the web
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
 # installable, and started again with the server stopped; four folders of
 # two versions on one site, each keeping its own copy; a version half
@@ -186,6 +188,7 @@ web-test: web build
 	rm -f build-wasm/web-test-passato
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
 	$(NODE) tests/web/pagina-esercizi.js $(PAGINA) --programma $(BUILD)/travasio
+	$(NODE) tests/web/pagina-scheda.js $(PAGINA) --programma $(BUILD)/travasio
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 

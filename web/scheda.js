@@ -9,7 +9,7 @@
 // teacher's (chiave=si), or the page where the sheet was prepared, keeps
 // it. While a sheet is shown and its section open, the browser's own print
 // (Ctrl+P) prints the sheet alone, by the class stampa-scheda on the root
-// that the print style reads; «Stampa la scheda e le soluzioni» adds
+// and the section's open state, which the print style reads; «Stampa la scheda e le soluzioni» adds
 // stampa-soluzioni for its one print, the key then on pages of its own.
 // Its markup is web/scheda.html, its drawing web/foglio.js.
 //
@@ -94,10 +94,10 @@ export function scheda({ modulo, avviato }) {
     }),
   );
 
-  // The sheet takes the browser's print while it is shown and its section open.
+  // The sheet takes the browser's print while it is shown and its section
+  // open: the print style reads the section's state itself, at once.
   const prende = () => corrente !== null && sezione.open && !ceduta;
-  const aggiorna = () => radice.classList.toggle("stampa-scheda", prende());
-  sezione.addEventListener("toggle", aggiorna);
+  const aggiorna = () => radice.classList.toggle("stampa-scheda", corrente !== null && !ceduta);
 
   function vuota(messaggio) {
     mostrata++;

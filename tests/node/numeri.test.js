@@ -100,7 +100,10 @@ test("the number of exercises is checked, and told in Italian", () => {
     if (quanti !== null) {
       assert.deepEqual(letto, { quanti }, testo);
     } else {
-      assert.ok(letto.errore?.includes(parole) && letto.errore.includes(`da 1 a ${MASSIMO_ESERCIZI}`), `${testo}: ${letto.errore}`);
+      assert.ok(
+        letto.errore?.includes(parole) && letto.errore.includes(`da 1 a ${MASSIMO_ESERCIZI}`),
+        `${testo}: ${letto.errore}`,
+      );
     }
   }
 });

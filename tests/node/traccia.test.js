@@ -45,7 +45,10 @@ test("a drawn sheet: half of each direction, the decimals first, no exercise twi
       assert.equal(esercizi.length, quanti, riga);
       const versi = esercizi.map((e) => e.verso);
       assert.deepEqual(versi, [...Array(decimali).fill(D), ...Array(quanti - decimali).fill(B)], riga);
-      assert.ok(esercizi.every((e) => livelloDi([e]).massimo <= livello.massimo), riga);
+      assert.ok(
+        esercizi.every((e) => livelloDi([e]).massimo <= livello.massimo),
+        riga,
+      );
       // The smallest level has 14 numbers each way: 20 of one way repeat.
       if (livello.massimo > 15 || quanti - decimali <= 14) {
         assert.equal(new Set(chiavi(esercizi)).size, quanti, riga);
@@ -59,15 +62,25 @@ test("the second row has the first's shape and other numbers", () => {
   for (const livello of LIVELLI) {
     const a = componi({ livello, verso: "entrambi", quanti: 10, caso });
     const b = altraFila(a, livello, caso);
-    assert.deepEqual(b.map((e) => e.verso), a.map((e) => e.verso), livello.nome);
+    assert.deepEqual(
+      b.map((e) => e.verso),
+      a.map((e) => e.verso),
+      livello.nome,
+    );
     assert.equal(livelloDi([...a, ...b]), livello, livello.nome);
     assert.equal(new Set(chiavi([...a, ...b])).size, 20, livello.nome);
     assert.notEqual(codice(a), codice(b));
   }
   // Typed numbers of a small size: the second row drawn at that size.
-  const tipi = [{ verso: B, domanda: "101" }, { verso: D, domanda: "9" }];
+  const tipi = [
+    { verso: B, domanda: "101" },
+    { verso: D, domanda: "9" },
+  ];
   const b = altraFila(tipi, livelloDi(tipi), caso);
-  assert.deepEqual(b.map((e) => e.verso), [B, D]);
+  assert.deepEqual(
+    b.map((e) => e.verso),
+    [B, D],
+  );
   assert.ok(b.every((e) => livelloDi([e]) === LIVELLI[0]));
 });
 
@@ -91,18 +104,32 @@ test("the answer's line: the longest answer of the sheet's size, and no longer",
     [[{ verso: D, domanda: "16" }], 8, 3],
     [[{ verso: B, domanda: "11111111" }], 8, 3],
     [[{ verso: B, domanda: "000000001" }], 10, 4],
-    [[{ verso: D, domanda: "1023" }, { verso: B, domanda: "1" }], 10, 4],
+    [
+      [
+        { verso: D, domanda: "1023" },
+        { verso: B, domanda: "1" },
+      ],
+      10,
+      4,
+    ],
     [[{ verso: D, domanda: "65536" }], 30, 10],
     [[{ verso: B, domanda: "1".repeat(30) }], 30, 10],
   ];
   for (const [esercizi, binarie, decimali] of casi) {
     const livello = livelloDi(esercizi);
-    assert.deepEqual([cifreRisposta(livello, D), cifreRisposta(livello, B)], [binarie, decimali], JSON.stringify(esercizi));
+    assert.deepEqual(
+      [cifreRisposta(livello, D), cifreRisposta(livello, B)],
+      [binarie, decimali],
+      JSON.stringify(esercizi),
+    );
   }
 });
 
 test("the code: four signs, the same for the same row, another for another", () => {
-  const a = [{ verso: D, domanda: "37" }, { verso: B, domanda: "101" }];
+  const a = [
+    { verso: D, domanda: "37" },
+    { verso: B, domanda: "101" },
+  ];
   assert.match(codice(a), /^[A-Z0-9]{4}$/);
   assert.equal(codice(a), codice(structuredClone(a)));
   const visti = new Set();
@@ -114,11 +141,23 @@ test("the code: four signs, the same for the same row, another for another", () 
 });
 
 test("a sheet's address, there and back, the class's without the key", () => {
-  const a = [{ verso: D, domanda: "37" }, { verso: B, domanda: "0101" }];
-  const b = [{ verso: D, domanda: "12" }, { verso: B, domanda: "111" }];
+  const a = [
+    { verso: D, domanda: "37" },
+    { verso: B, domanda: "0101" },
+  ];
+  const b = [
+    { verso: D, domanda: "12" },
+    { verso: B, domanda: "111" },
+  ];
   const schede = [
     { file: [a], titolo: "", punti: null, calcoli: true, data: null },
-    { file: [a, b], titolo: "Verifica di Tecnologie informatiche & co. = 100% #1", punti: "0,5", calcoli: false, data: "2027-01-04" },
+    {
+      file: [a, b],
+      titolo: "Verifica di Tecnologie informatiche & co. = 100% #1",
+      punti: "0,5",
+      calcoli: false,
+      data: "2027-01-04",
+    },
     { file: [a], titolo: "Compito: «è» d'oggi", punti: "2", calcoli: true, data: "2027-12-31" },
   ];
   for (const s of schede) {
@@ -134,8 +173,22 @@ test("a sheet's address, there and back, the class's without the key", () => {
 
 test("an address of the sheets of this release opens, one that holds no sheet is told", () => {
   const vecchi = [
-    ["#scheda=d37-b101", [[D, "37"], [B, "101"]]],
-    ["#scheda=b0001-d0-d1073741823-b" + "1".repeat(30), [[B, "0001"], [D, "0"], [D, "1073741823"], [B, "1".repeat(30)]]],
+    [
+      "#scheda=d37-b101",
+      [
+        [D, "37"],
+        [B, "101"],
+      ],
+    ],
+    [
+      "#scheda=b0001-d0-d1073741823-b" + "1".repeat(30),
+      [
+        [B, "0001"],
+        [D, "0"],
+        [D, "1073741823"],
+        [B, "1".repeat(30)],
+      ],
+    ],
   ];
   for (const [frammento, attesi] of vecchi) {
     const s = daIndirizzo(frammento);
