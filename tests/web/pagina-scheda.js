@@ -484,6 +484,15 @@ async function stampe(scheda, url, dove, cartella) {
   const titolo = "Verifica di Tecnologie informatiche";
   const fatti = await prepara(scheda, { titolo, punti: "2", file: true });
   const chiavi = risolti(fatti);
+  // What the web folder's LEGGIMI.txt names of the worksheet, the page shows.
+  const leggimi = fs.readFileSync(path.join(__dirname, "..", "..", "packaging", "LEGGIMI.web"), "utf8");
+  const parte = leggimi.slice(leggimi.indexOf("La scheda di esercizi"), leggimi.indexOf("Perché serve un sito https"));
+  const nomi = [...parte.replace(/\s+/g, " ").matchAll(/«([^»]+)»/g)].map((m) => m[1]);
+  const testo = await scheda.evaluate(() => document.body.innerText.replace(/\s+/g, " "));
+  const assenti = nomi.filter((n) => !testo.includes(n));
+  if (nomi.length < 8 || assenti.length > 0) {
+    guasti.push(`${dove}: LEGGIMI.web names ${JSON.stringify(assenti)} of the worksheet, which the page does not show`);
+  }
   const t = titolo.replace(/\s+/g, "");
   const data = fatti.chiavi[0]?.testa.match(/\d+ \S+ \d{4}/)?.[0]?.replace(/\s+/g, "");
   for (const [come, pulsante, pagine] of [
