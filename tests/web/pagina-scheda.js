@@ -225,6 +225,10 @@ async function schede(scheda, indirizzi, dove) {
       guasti.push(`${riga}: ${fatti.file.length} rows; it says ${JSON.stringify(fatti.stato + fatti.errori)}`);
       continue;
     }
+    const stanze = fatti.file.flatMap((f) => f.esercizi.map((e) => e.calcoli > 0));
+    if (stanze.some((c) => c !== (scelte.calcoli ?? true))) {
+      guasti.push(`${riga}: room to work below ${stanze.filter(Boolean).length} of ${stanze.length} exercises`);
+    }
     if (scelte.file && fatti.file[0].esercizi.some((e, i) => e.domanda === fatti.file[1].esercizi[i].domanda)) {
       guasti.push(`${riga}: the two rows share numbers`);
     }
@@ -232,7 +236,10 @@ async function schede(scheda, indirizzi, dove) {
     if (fatti.indirizzo !== mio || !mio.endsWith("&chiave=si") || new URL(fatti.classe).hash.includes("chiave")) {
       guasti.push(`${riga}: the address ${fatti.indirizzo}, the teacher's link ${mio}, the class's ${fatti.classe}`);
     }
-    const attesa = JSON.stringify(fatti.file.map((f) => f.esercizi.map((e) => [e.verso, e.domanda, e.testo])));
+    // The sheet as it stands: its head (title, row, code, points), each
+    // exercise as written and its room to work.
+    const foglio = (f) => [f.testa, ...f.esercizi.map((e) => [e.verso, e.domanda, e.testo, Math.round(e.calcoli)])];
+    const attesa = JSON.stringify(fatti.file.map(foglio));
     for (const [via, url] of indirizzi) {
       for (const [di, frammento, chiave] of [
         ["the teacher's", mio, true],
@@ -251,9 +258,7 @@ async function schede(scheda, indirizzi, dove) {
           const esempi = fatti.chiavi[0].risposte.map((r) => r[1].replace(/\s+/g, ""));
           const svelate = esempi.filter((t) => testo.includes(t));
           controlla(tornata, `${riga}, ${di} link ${via}`, { chiave });
-          if (
-            JSON.stringify(tornata.file.map((f) => f.esercizi.map((e) => [e.verso, e.domanda, e.testo]))) !== attesa
-          ) {
+          if (JSON.stringify(tornata.file.map(foglio)) !== attesa) {
             guasti.push(`${riga}: ${di} link opened ${via} brings back another sheet`);
           }
           if (!chiave && (svelate.length > 0 || (await nuova.$("#stampa-soluzioni:not([hidden])")) !== null)) {
