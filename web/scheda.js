@@ -80,7 +80,8 @@ export function scheda({ modulo, avviato }) {
   const mio = elemento("collegamento");
   const livelloEl = elemento("livello-scheda");
   const radice = document.documentElement;
-  // The sheet shown, and whether its key is in the page.
+  // The sheet shown (its chiave: whether its key is in the page), the last
+  // one asked for, and whether the next print is ceded to another part.
   let corrente = null;
   let mostrata = 0;
   let ceduta = false;
