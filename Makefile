@@ -171,7 +171,10 @@ wasm-test: web build
 # picture of it is refreshed in build-wasm/pagina.png (committed as
 # docs/pagina.png). Then the practice, the working and the worksheets
 # against build/travasio, a worksheet's link and its print (pdfinfo,
-# pdftotext from poppler-utils). Then the web
+# pdftotext from poppler-utils). Then axe-core over the page fresh, after a
+# session, with Come si fa open, in the practice after a wrong answer and
+# with a worksheet and its key, 760 and 360 pixels wide: no violation, and
+# each fault planted named. Then the web
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
 # installable, and started again with the server stopped; four folders of
 # two versions on one site, each keeping its own copy; a version half
@@ -186,6 +189,7 @@ web-test: web build
 	rm -f build-wasm/web-test-passato
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
 	$(NODE) tests/web/pagina-esercizi.js $(PAGINA) --programma $(BUILD)/travasio
+	$(NODE) tests/web/pagina-axe.js $(PAGINA)
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 
