@@ -193,11 +193,15 @@ web-test: web build
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 
-# make bench-web: the same requests through the module, then the page's answer time
+# make bench-web: the same requests through the module, then the page's first prompt and answer time
 # The module runs under node and the host, its output checked against the
 # native program's byte for byte, then both timed into /dev/null (5
-# alternated pairs); it prints both medians and the ratio. Then the page in
-# Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
+# alternated pairs); it prints both medians and the ratio. Then the page's
+# first prompt, in both browsers: the time from the navigation to the first
+# "Scelta: " shown, the median of 31 loads; with PAGINA_VECCHIA=OTHER.html
+# (the page of an earlier commit, built in a worktree of its own), the two
+# loaded in turn, both medians and the ratio, more than 1.1 failing. Then
+# in Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
 # Enter to the answer laid out, and to the end of the frame that shows it;
 # more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM
 # nodes; then pastes of 312.5 KB to 5 MB in Chromium and Firefox ESR, which
@@ -206,7 +210,7 @@ web-test: web build
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) bench/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
-	$(NODE) bench/pagina-tempi.js $(PAGINA)
+	$(NODE) bench/pagina-tempi.js $(PAGINA) $(if $(PAGINA_VECCHIA),--confronta $(PAGINA_VECCHIA))
 
 # make exhaustive-wasm: the WebAssembly build's share of the exhaustive walk
 # The wasm build walked as the qemu ones are: the checker, run by
