@@ -200,7 +200,8 @@ web-test: web build
 # first prompt, in both browsers: the time from the navigation to the first
 # "Scelta: " shown, the median of 31 loads; with PAGINA_VECCHIA=OTHER.html
 # (the page of an earlier commit, built in a worktree of its own), the two
-# loaded in turn, both medians and the ratio, more than 1.1 failing. Then
+# loaded in turn, both medians and the ratio, more than 1.1 to the
+# transcript failing. Then
 # in Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
 # Enter to the answer laid out, and to the end of the frame that shows it;
 # more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM

@@ -2,8 +2,9 @@
 // navigation's start to «Scelta: » in the transcript, and to the end of the
 // frame that shows it; with --confronta, the same for a second page (the
 // page of an earlier commit), the two loaded in turn, and both medians and
-// their ratio. A first prompt more than 10% later than the other page's
-// fails. --solo-avvio stops there.
+// their ratio. A first prompt in the transcript more than 10% later than
+// the other page's fails (the frame's end adds the wait for the screen's
+// next refresh, which is not the page's). --solo-avvio stops there.
 // Then the page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
 // and its memory on the way. The lines are pasted in runs up to each mark,
 // then a few are typed key by key; for each typed line, the time from its
@@ -289,10 +290,10 @@ async function avvii(nome, opzioni) {
     console.log(
       `  ${"ratio, this page / the other".padEnd(largo)} ${rapporti.map((r) => r.toFixed(2).padStart(6)).join("    ")}`,
     );
-    piuLento = rapporti[1] > PIU_LENTO;
+    piuLento = rapporti[0] > PIU_LENTO;
     if (piuLento) {
       console.error(
-        `pagina-tempi.js: ${nome}: the first prompt is shown ${rapporti[1].toFixed(2)} times as late as on ${confronto}`,
+        `pagina-tempi.js: ${nome}: the first prompt reaches the transcript ${rapporti[0].toFixed(2)} times as late as on ${confronto}`,
       );
     }
   }
