@@ -117,9 +117,17 @@
     }
     controllata = ora;
   });
+  // An empty sw.js (an upload stopped at its first byte) is a script that
+  // browsers install, though it is no worker: that is no new version.
+  const VUOTO = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+  let vuoto = false;
   function controlla(registrazione) {
     if (registrazione.waiting && registrazione.active) {
-      annuncia(registrazione);
+      if (vuoto) {
+        fallita("parte");
+      } else {
+        annuncia(registrazione);
+      }
     }
   }
   const seguiti = new WeakSet();
@@ -205,10 +213,13 @@
     }).join("");
   }
   // The SHA-256 of the sw.js that the site serves now; "" where it serves
-  // none, null with no network.
+  // none, null with no network (which the worker says with a 204).
   function sulSito() {
     return fetch("sw.js", { cache: "no-store" }).then(
       function (risposta) {
+        if (risposta.status === 204) {
+          return null;
+        }
         if (!risposta.ok) {
           return "";
         }
@@ -234,6 +245,7 @@
 
   let ascolta = true;
   function aggiorna(registrazione, somma) {
+    vuoto = somma === VUOTO;
     if (ascolta) {
       ascolta = false;
       registrazione.addEventListener("updatefound", function () {

@@ -241,6 +241,16 @@
       return;
     }
     const resto = indirizzo.slice(AMBITO.length);
+    // The page reads the site's sw.js; with no network, it is told so by
+    // "204 No Content", not by a load that fails on its console.
+    if (resto === "sw.js") {
+      evento.respondWith(
+        fetch(richiesta).catch(function () {
+          return new Response(null, { status: 204 });
+        }),
+      );
+      return;
+    }
     const nome = resto === "" && richiesta.mode === "navigate" ? "index.html" : resto;
     if (FILE.indexOf(nome) < 0) {
       return;

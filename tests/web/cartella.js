@@ -354,11 +354,17 @@ function Seconda(dove) {
 // A file put on the site as an upload puts it: its time is the upload's, not
 // the source's, which a copy keeps. The server answers a browser's check by
 // that time, to the second: a file with an older time than the one it
-// replaces would be taken for the one the browser has.
+// replaces, or the same second's, would be taken for the one the browser
+// has. Each upload is a second after the one before, if need be ahead of
+// the clock.
+let caricato = 0;
+function tempoDiCarica(a) {
+  caricato = Math.max(Date.now(), caricato + 1000);
+  fs.utimesSync(a, new Date(caricato), new Date(caricato));
+}
 function metti(da, a) {
   fs.copyFileSync(da, a);
-  const ora = new Date();
-  fs.utimesSync(a, ora, ora);
+  tempoDiCarica(a);
 }
 
 function copia(da, a) {
@@ -529,7 +535,7 @@ const DANNEGGIATA = "La copia di questa pagina che il browser tiene per aprirla 
 
 // The second version's sw.js cut after `n` bytes, beside its other files:
 // an upload stopped there.
-const taglio = (n) => ({
+const taglio = (n, senzaRete = { "a/": "prima" }) => ({
   nome: `the new version with sw.js cut at ${n < 0 ? `its length ${n}` : n} bytes`,
   passi: async (s) => {
     await s.visita("a/", s.prima);
@@ -541,7 +547,7 @@ const taglio = (n) => ({
     await s.mostra(scheda, s.prima);
     await scheda.close();
   },
-  senzaRete: { "a/": "prima" },
+  senzaRete,
 });
 
 const OSPITI = [
@@ -563,11 +569,17 @@ const OSPITI = [
   taglio(2000),
   taglio(4608),
   taglio(-1),
-  {
-    nome: "a first visit with sw.js cut at 2000 bytes",
+  // An empty sw.js (cut at 0 bytes) beside a version kept is a script
+  // that both browsers install, and no text of the worker can keep the
+  // empty file from being one: the page tells it as a half upload, but the
+  // empty worker takes over once no page of the folder is open. The page's
+  // own check keeps it from a first visit (the row after).
+  taglio(0, {}),
+  ...[0, 2000].map((n) => ({
+    nome: `a first visit with sw.js cut at ${n} bytes`,
     passi: async (s) => {
       s.carica(cartella, "a");
-      s.scrivi("a/sw.js", fs.readFileSync(path.join(cartella, "sw.js")).subarray(0, 2000));
+      s.scrivi("a/sw.js", fs.readFileSync(path.join(cartella, "sw.js")).subarray(0, n));
       const scheda = await s.apri("a/");
       await attendiAvviso(scheda, AVVISO_PRIMA, s.dove);
       if (await scheda.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r !== undefined))) {
@@ -576,7 +588,7 @@ const OSPITI = [
       await scheda.close();
     },
     senzaRete: { "a/": null },
-  },
+  })),
   {
     nome: "a page of another folder writing its own HTML into the folder's cache, then a visit",
     passi: async (s) => {
@@ -607,11 +619,11 @@ const OSPITI = [
       s.scrivi("a/sw.js", prima);
       await scheda.reload();
       await attendiFine(scheda, "Scelta: ", s.dove);
+      await scheda
+        .waitForFunction(async () => !(await caches.keys()).some((n) => n.endsWith("-fallita")), { timeout: 20000 })
+        .catch(() => s.guasto("the failure's mark is left"));
+      await new Promise((fatto) => setTimeout(fatto, 1000));
       await s.senzaAvviso(scheda);
-      const segni = (await nomiCache(scheda)).filter((n) => n.endsWith("-fallita"));
-      if (segni.length > 0) {
-        s.guasto(`the failure's mark is left: ${segni.join(", ")}`);
-      }
       await scheda.close();
     },
     senzaRete: { "a/": "prima" },
@@ -654,14 +666,10 @@ async function ospite(b, riga, seconda) {
   const istanza = await puppeteer.launch(opzioni);
   const dove = `${b.nome}, ${riga.nome}`;
   const versioni = { prima: { pagina: paginaDi(cartella) }, seconda: { pagina: paginaDi(seconda) } };
-  let ora = Date.now();
-  // Each file put up a second after the one before: the server answers a
-  // browser's check by the time, to the second.
   const scrivi = (dove, byte) => {
     fs.mkdirSync(path.dirname(path.join(radice, dove)), { recursive: true });
     fs.writeFileSync(path.join(radice, dove), byte);
-    ora += 1000;
-    fs.utimesSync(path.join(radice, dove), new Date(ora), new Date(ora));
+    tempoDiCarica(path.join(radice, dove));
   };
   const s = {
     dove,
@@ -735,7 +743,8 @@ async function ospite(b, riga, seconda) {
     try {
       await riga.passi(s);
     } catch (e) {
-      guasti.push(`${dove}: ${e.message.split("\n")[0]}`);
+      const testo = e.message.split("\n")[0];
+      guasti.push(testo.startsWith(dove) ? testo : `${dove}: ${testo}`);
     }
     servente.figlio.kill();
     await servente.finito;
@@ -927,6 +936,9 @@ async function principale() {
     }
     await ospiti(b);
     if (solo) {
+      if (guasti.length === prima) {
+        console.log(`cartella.js: ${b.nome}: the hosts and uploads holding ${JSON.stringify(solo)} each as they should`);
+      }
       continue;
     }
     if (indirizzo) {
@@ -938,7 +950,7 @@ async function principale() {
       console.log(
         `cartella.js: ${b.nome}: started offline after one visit` + (b.installabile ? ", installable" : "") +
           "; four folders on one site each kept its own version, a half upload was not kept and was told, " +
-          "the whole one announced; plain http told",
+          `the whole one announced; ${OSPITI.length} hosts and uploads each as it should, offline too; plain http told`,
       );
     }
   }
