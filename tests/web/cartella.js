@@ -11,13 +11,19 @@
 // beside the old page, then with the page not there yet), which must not
 // be kept and must be told, then the whole of it, which must be announced
 // without the page reloading by itself and be shown at «Ricarica»; with the
-// server stopped, each folder must start with its own version. Served on
+// server stopped, each folder must start with its own version. Then a
+// table of hosts and uploads (OSPITI), each row on a site and in a browser
+// of its own, then offline: a host that redirects index.html to its
+// folder; the new version's sw.js cut short, and a first visit with one;
+// another folder's page forging the folder's cache; a version's worker put
+// up alone and taken back; folders inside another; a host that adds a
+// banner to the page. Served on
 // the machine's own network address, where the page is no secure context,
 // it must say that it opens with no network only from an https site. And
 // without a browser: the manifest's id and its maskable icon, whose digits
 // a launcher's mask must leave whole, and the teacher's recipe.
 //
-//   node tests/web/cartella.js FOLDER --programma PROGRAM
+//   node tests/web/cartella.js FOLDER --programma PROGRAM [--solo TEXT]
 "use strict";
 const { spawn, spawnSync } = require("node:child_process");
 const fs = require("node:fs");
@@ -25,6 +31,7 @@ const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
+const vm = require("node:vm");
 const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
@@ -922,6 +929,20 @@ function senzaBrowser() {
   }
   if (file.includes("LEGGIMI.txt")) {
     guasti.push("the worker keeps LEGGIMI.txt, which the page does not need");
+  }
+  // No part of sw.js that an upload cut short is a script, but the empty one.
+  const servizio = fs.readFileSync(path.join(cartella, "sw.js"));
+  const script = [];
+  for (let n = 1; n < servizio.length; n++) {
+    try {
+      new vm.Script(servizio.subarray(0, n).toString("utf8"));
+      script.push(n);
+    } catch {
+      // What is cut short does not parse.
+    }
+  }
+  if (script.length > 0) {
+    guasti.push(`sw.js cut at ${script.slice(0, 5).join(", ")}${script.length > 5 ? "…" : ""} bytes parses as a script (${script.length} of its ${servizio.length - 1} cuts)`);
   }
 }
 
