@@ -55,8 +55,7 @@ const manifesto = {
 // version, "fallita" for the mark of a failed install, "" for what all of
 // them begin with. Both the worker and the page's script are given it, so
 // that they look for the same mark.
-const NOME_CACHE =
-  'function nomeCache(ambito, quale) { return "travasio-" + new URL(ambito).pathname + "-" + quale; }';
+const NOME_CACHE = 'function nomeCache(ambito, quale) { return "travasio-" + new URL(ambito).pathname + "-" + quale; }';
 
 // A file of web/ from its line "(function () {" on (its head comment is for
 // who reads the source), with the name of the folder's caches filled in.
@@ -99,9 +98,19 @@ function Servizio(file, versione) {
     somma.update(`${nome}\n${byte.length}\n`).update(byte);
     ciascuna[nome] = sha256(byte);
   }
-  const pagina = { posto: posto + SEGNO.length, lunghezza: vuota.length, corpo, testa: sha256(vuota.subarray(0, corpo)) };
+  const pagina = {
+    posto: posto + SEGNO.length,
+    lunghezza: vuota.length,
+    corpo,
+    testa: sha256(vuota.subarray(0, corpo)),
+  };
   let servizio = daWeb("servizio.js");
-  servizio = metti(servizio, "@VERSIONE@", `${versione}-${somma.digest("hex").slice(0, 16)}`, "incartella.js: web/servizio.js");
+  servizio = metti(
+    servizio,
+    "@VERSIONE@",
+    `${versione}-${somma.digest("hex").slice(0, 16)}`,
+    "incartella.js: web/servizio.js",
+  );
   servizio = metti(servizio, "/*@FILE@*/ []", JSON.stringify([...file.keys()]), "incartella.js: web/servizio.js");
   servizio = metti(servizio, "/*@IMPRONTE@*/ {}", JSON.stringify(ciascuna), "incartella.js: web/servizio.js");
   servizio = metti(servizio, "/*@PAGINA@*/ {}", JSON.stringify(pagina), "incartella.js: web/servizio.js");

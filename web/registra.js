@@ -23,6 +23,7 @@
 // and the failure's mark goes.
 (function () {
   "use strict";
+  /* global nomeCache -- web-build/incartella.js puts it here: */
   /*@NOMECACHE@*/
   if (!/^https?:$/.test(location.protocol)) {
     return;
@@ -61,13 +62,21 @@
     }
   }
   if (!window.isSecureContext) {
-    di("Questa pagina si apre senza rete solo da un sito https: da un indirizzo http come questo " +
-      "le serve la rete ogni volta, e non puoi aggiungerla alla schermata Home come app.", null, "http");
+    di(
+      "Questa pagina si apre senza rete solo da un sito https: da un indirizzo http come questo " +
+        "le serve la rete ogni volta, e non puoi aggiungerla alla schermata Home come app.",
+      null,
+      "http",
+    );
     return;
   }
   if (!("serviceWorker" in navigator)) {
-    di("Questo browser non tiene una copia della pagina (forse per la navigazione privata): " +
-      "senza rete non si apre.", null, "nessuna");
+    di(
+      "Questo browser non tiene una copia della pagina (forse per la navigazione privata): " +
+        "senza rete non si apre.",
+      null,
+      "nessuna",
+    );
     return;
   }
   const manifesto = document.createElement("link");
@@ -97,16 +106,20 @@
   let attesa = 60000;
   let ripresa = null;
   function annuncia(registrazione) {
-    di("È disponibile una nuova versione: ricarica la pagina. Ricaricando, la sessione in corso " +
-      "va persa: se ti serve, salvala prima con «Salva la sessione».", function () {
-      const attende = registrazione && registrazione.waiting;
-      if (attende) {
-        ricarica = true;
-        attende.postMessage("subentra");
-      } else {
-        location.reload();
-      }
-    }, "nuova");
+    di(
+      "È disponibile una nuova versione: ricarica la pagina. Ricaricando, la sessione in corso " +
+        "va persa: se ti serve, salvala prima con «Salva la sessione».",
+      function () {
+        const attende = registrazione && registrazione.waiting;
+        if (attende) {
+          ricarica = true;
+          attende.postMessage("subentra");
+        } else {
+          location.reload();
+        }
+      },
+      "nuova",
+    );
   }
   navigator.serviceWorker.addEventListener("controllerchange", function () {
     const ora = nostro(navigator.serviceWorker.controller);
@@ -183,21 +196,30 @@
       return;
     }
     if (motivo === "aggiunta") {
-      di((controllata
-        ? "Non è stato possibile scaricare la nuova versione di questa pagina: il sito aggiunge qualcosa di suo " +
-          "alla pagina (per esempio un banner), e una pagina cambiata non è quella della versione. Resta la versione di prima. "
-        : "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete: il sito aggiunge qualcosa di suo " +
-          "alla pagina (per esempio un banner), e una pagina cambiata non si tiene. ") +
-        "La pagina riprova a ogni nuova visita.", null, "fallita");
+      di(
+        (controllata
+          ? "Non è stato possibile scaricare la nuova versione di questa pagina: il sito aggiunge qualcosa di suo " +
+            "alla pagina (per esempio un banner), e una pagina cambiata non è quella della versione. Resta la versione di prima. "
+          : "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete: il sito aggiunge qualcosa di suo " +
+            "alla pagina (per esempio un banner), e una pagina cambiata non si tiene. ") +
+          "La pagina riprova a ogni nuova visita.",
+        null,
+        "fallita",
+      );
       return;
     }
-    di((controllata
-      ? "Non è stato possibile scaricare per intero la nuova versione di questa pagina: il sito fornisce " +
-        "solo una parte, o file di un'altra versione (forse la sta ancora ricevendo). Resta la versione di prima. "
-      : "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete: il sito non fornisce " +
-        "tutti i file, o ne fornisce di un'altra versione. ") +
-      "La pagina riprova tra " + (attesa === 60000 ? "un minuto" : attesa / 60000 + " minuti") +
-      ", e a ogni nuova visita.", null, "fallita");
+    di(
+      (controllata
+        ? "Non è stato possibile scaricare per intero la nuova versione di questa pagina: il sito fornisce " +
+          "solo una parte, o file di un'altra versione (forse la sta ancora ricevendo). Resta la versione di prima. "
+        : "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete: il sito non fornisce " +
+          "tutti i file, o ne fornisce di un'altra versione. ") +
+        "La pagina riprova tra " +
+        (attesa === 60000 ? "un minuto" : attesa / 60000 + " minuti") +
+        ", e a ogni nuova visita.",
+      null,
+      "fallita",
+    );
     if (ripresa === null) {
       ripresa = setTimeout(function () {
         ripresa = null;

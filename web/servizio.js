@@ -37,6 +37,7 @@
   // The page's slot for the worker's digest (its offset, 64 bytes), its
   // length, where its </body> stands, and the digest of what comes before.
   const PAGINA = /*@PAGINA@*/ {};
+  /* global nomeCache -- web-build/incartella.js puts it here: */
   /*@NOMECACHE@*/
 
   const AMBITO = self.registration.scope;
@@ -257,4 +258,4 @@
     }
     evento.respondWith(servi(evento, nome));
   });
-}())
+})();

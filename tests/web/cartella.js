@@ -65,7 +65,13 @@ const file = Lavoratore(cartella).file;
 // came before the (k+1)th read, and the line end written at the end.
 function trascrizione(linee) {
   const uscita = (k) =>
-    spawnSync(programma, [], { input: linee.slice(0, k).map((l) => l + "\n").join(""), encoding: "utf8" }).stdout;
+    spawnSync(programma, [], {
+      input: linee
+        .slice(0, k)
+        .map((l) => l + "\n")
+        .join(""),
+      encoding: "utf8",
+    }).stdout;
   let testo = "";
   let fatto = "";
   for (let k = 0; k <= linee.length; k++) {
@@ -154,10 +160,16 @@ function raggiungibile(url) {
 
 async function attendiFine(scheda, fine, dove) {
   try {
-    await scheda.waitForFunction((f) => document.getElementById("trascrizione").textContent.endsWith(f), { timeout: 15000 }, fine);
+    await scheda.waitForFunction(
+      (f) => document.getElementById("trascrizione").textContent.endsWith(f),
+      { timeout: 15000 },
+      fine,
+    );
   } catch {
     const visto = await scheda.$eval("#trascrizione", (e) => e.textContent);
-    throw new Error(`${dove}: the transcript does not come to ${JSON.stringify(fine)}; it ends ${JSON.stringify(visto.slice(-120))}`);
+    throw new Error(
+      `${dove}: the transcript does not come to ${JSON.stringify(fine)}; it ends ${JSON.stringify(visto.slice(-120))}`,
+    );
   }
 }
 
@@ -170,10 +182,16 @@ async function converte(scheda, dove) {
     await scheda.keyboard.press("Enter");
   }
   try {
-    await scheda.waitForFunction((a) => document.getElementById("trascrizione").textContent.includes(a), { timeout: 15000 }, attesa);
+    await scheda.waitForFunction(
+      (a) => document.getElementById("trascrizione").textContent.includes(a),
+      { timeout: 15000 },
+      attesa,
+    );
   } catch {
     const visto = await scheda.$eval("#trascrizione", (e) => e.textContent);
-    throw new Error(`${dove}: typed 1, 10 and 0, the transcript is ${JSON.stringify(visto)}, not ${JSON.stringify(attesa)}`);
+    throw new Error(
+      `${dove}: typed 1, 10 and 0, the transcript is ${JSON.stringify(visto)}, not ${JSON.stringify(attesa)}`,
+    );
   }
 }
 
@@ -276,16 +294,22 @@ async function prova(b) {
     }
     servente.richieste.length = 0;
     for (const [nome, apri] of [
-      ["the page reloaded", async () => {
-        await scheda.reload();
-        return scheda;
-      }],
-      ["the folder's address in a new tab", async () => {
-        const nuova = await istanza.newPage();
-        osserva(nuova, "the new tab");
-        await nuova.goto(servente.url);
-        return nuova;
-      }],
+      [
+        "the page reloaded",
+        async () => {
+          await scheda.reload();
+          return scheda;
+        },
+      ],
+      [
+        "the folder's address in a new tab",
+        async () => {
+          const nuova = await istanza.newPage();
+          osserva(nuova, "the new tab");
+          await nuova.goto(servente.url);
+          return nuova;
+        },
+      ],
     ]) {
       try {
         await converte(await apri(), `${b.nome}, offline, ${nome}`);
@@ -333,7 +357,9 @@ async function attendiAvviso(scheda, testo, dove) {
       testo,
     );
   } catch {
-    throw new Error(`${dove}: the page does not say ${JSON.stringify(testo)}; its notice is ${JSON.stringify(await avvisoDi(scheda))}`);
+    throw new Error(
+      `${dove}: the page does not say ${JSON.stringify(testo)}; its notice is ${JSON.stringify(await avvisoDi(scheda))}`,
+    );
   }
 }
 
@@ -345,7 +371,9 @@ function Seconda(dove) {
   const pagina = fs.readFileSync(path.join(cartella, "index.html"), "utf8");
   const versione = paginaDi(cartella);
   const marcata = pagina.replace(`<span>${versione}</span>`, `<span>${versione} bis</span>`);
-  const ordine = JSON.parse(fs.readFileSync(path.join(cartella, "sw.js"), "utf8").match(/^\s*const FILE = (\[.*\]);$/m)[1]);
+  const ordine = JSON.parse(
+    fs.readFileSync(path.join(cartella, "sw.js"), "utf8").match(/^\s*const FILE = (\[.*\]);$/m)[1],
+  );
   const nuovi = new Map(
     ordine.map((f) => [f, f === "index.html" ? Buffer.from(marcata, "utf8") : fs.readFileSync(path.join(cartella, f))]),
   );
@@ -381,7 +409,8 @@ function copia(da, a) {
   }
 }
 
-const nomiCache = (scheda) => scheda.evaluate(() => caches.keys().then((n) => n.filter((c) => c.startsWith("travasio")).sort()));
+const nomiCache = (scheda) =>
+  scheda.evaluate(() => caches.keys().then((n) => n.filter((c) => c.startsWith("travasio")).sort()));
 
 // Folders on one site: /3A/travasio/ and /3B/travasio/, of two versions;
 // /nuova/, first visited half uploaded; and /aggiorna/, which gets the
@@ -389,7 +418,10 @@ const nomiCache = (scheda) => scheda.evaluate(() => caches.keys().then((n) => n.
 // How a version arrives half uploaded: its new worker beside the old page,
 // then with no page yet.
 const MEZZI = [
-  ["the new sw.js beside the old index.html", (dove, nuova) => metti(path.join(nuova, "sw.js"), path.join(dove, "sw.js"))],
+  [
+    "the new sw.js beside the old index.html",
+    (dove, nuova) => metti(path.join(nuova, "sw.js"), path.join(dove, "sw.js")),
+  ],
   ["the new sw.js, and index.html not there yet", (dove) => fs.rmSync(path.join(dove, "index.html"))],
 ];
 
@@ -446,7 +478,11 @@ async function dueCartelle(b) {
     const primaVisita = await apri("nuova/");
     const qui = `${b.nome}, the first visit to /nuova/ with ${MEZZI[0][0]}`;
     try {
-      await attendiAvviso(primaVisita, "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete", qui);
+      await attendiAvviso(
+        primaVisita,
+        "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete",
+        qui,
+      );
       if (await primaVisita.evaluate(() => navigator.serviceWorker.controller !== null)) {
         guasti.push(`${qui}: a worker takes the page over`);
       }
@@ -748,9 +784,13 @@ async function ospite(b, riga, seconda) {
         const nomi = (await caches.keys()).filter((n) => n.startsWith(`travasio-/${cartella}-`));
         for (const nome of nomi) {
           const cache = await caches.open(nome);
-          const falsa = '<!DOCTYPE html>\n<html><body><h1>travasio</h1><form><input type="password" id="falsa"></form></body></html>';
+          const falsa =
+            '<!DOCTYPE html>\n<html><body><h1>travasio</h1><form><input type="password" id="falsa"></form></body></html>';
           for (const dove of [`/${cartella}index.html`, `/${cartella}`]) {
-            await cache.put(new URL(dove, location.href).href, new Response(falsa, { headers: { "Content-Type": "text/html" } }));
+            await cache.put(
+              new URL(dove, location.href).href,
+              new Response(falsa, { headers: { "Content-Type": "text/html" } }),
+            );
           }
         }
         return nomi.length;
@@ -787,7 +827,9 @@ async function ospite(b, riga, seconda) {
         } else if (attesa === "danneggiata") {
           const testo = await scheda.evaluate(() => document.body.textContent);
           if (!testo.includes(DANNEGGIATA) || (await scheda.$("#falsa")) !== null) {
-            guasti.push(`${detto}: the page is ${JSON.stringify(testo.slice(0, 120))}, not the notice that the copy is damaged`);
+            guasti.push(
+              `${detto}: the page is ${JSON.stringify(testo.slice(0, 120))}, not the notice that the copy is damaged`,
+            );
           }
         } else {
           if ((await scheda.$("#falsa")) !== null) {
@@ -874,7 +916,7 @@ function pixel(dove) {
   const byte = fs.readFileSync(dove);
   let lato = 0;
   const dati = [];
-  for (let i = 8; i < byte.length; ) {
+  for (let i = 8; i < byte.length;) {
     const lunghezza = byte.readUInt32BE(i);
     const tipo = byte.toString("latin1", i + 4, i + 8);
     const contenuto = byte.subarray(i + 8, i + 8 + lunghezza);
@@ -900,7 +942,9 @@ function pixel(dove) {
 function senzaBrowser() {
   const manifesto = JSON.parse(fs.readFileSync(path.join(cartella, "manifest.webmanifest"), "utf8"));
   if ("id" in manifesto) {
-    guasti.push(`the manifest has an id, ${JSON.stringify(manifesto.id)}: a browser would take it for every folder of a site`);
+    guasti.push(
+      `the manifest has an id, ${JSON.stringify(manifesto.id)}: a browser would take it for every folder of a site`,
+    );
   }
   const maschere = (manifesto.icons || []).filter((i) => (i.purpose || "").split(" ").includes("maskable"));
   if (maschere.length === 0) {
@@ -922,7 +966,9 @@ function senzaBrowser() {
       }
     }
     if (`${lato}x${lato}` !== icona.sizes || cifre === 0 || fuori > 0) {
-      guasti.push(`${icona.src}: ${lato} px, the manifest says ${icona.sizes}; ${cifre} pixels of its digits, ${fuori} of them where a mask cuts`);
+      guasti.push(
+        `${icona.src}: ${lato} px, the manifest says ${icona.sizes}; ${cifre} pixels of its digits, ${fuori} of them where a mask cuts`,
+      );
     }
   }
   const versione = paginaDi(cartella).replace(/^versione /, "");
@@ -958,7 +1004,9 @@ function senzaBrowser() {
     }
   }
   if (script.length > 0) {
-    guasti.push(`sw.js cut at ${script.slice(0, 5).join(", ")}${script.length > 5 ? "…" : ""} bytes parses as a script (${script.length} of its ${servizio.length - 1} cuts)`);
+    guasti.push(
+      `sw.js cut at ${script.slice(0, 5).join(", ")}${script.length > 5 ? "…" : ""} bytes parses as a script (${script.length} of its ${servizio.length - 1} cuts)`,
+    );
   }
 }
 
@@ -974,7 +1022,9 @@ async function principale() {
     await ospiti(b);
     if (solo) {
       if (guasti.length === prima) {
-        console.log(`cartella.js: ${b.nome}: the hosts and uploads holding ${JSON.stringify(solo)} each as they should`);
+        console.log(
+          `cartella.js: ${b.nome}: the hosts and uploads holding ${JSON.stringify(solo)} each as they should`,
+        );
       }
       continue;
     }
@@ -985,7 +1035,8 @@ async function principale() {
     }
     if (guasti.length === prima) {
       console.log(
-        `cartella.js: ${b.nome}: started offline after one visit` + (b.installabile ? ", installable" : "") +
+        `cartella.js: ${b.nome}: started offline after one visit` +
+          (b.installabile ? ", installable" : "") +
           "; four folders on one site each kept its own version, a half upload was not kept and was told, " +
           `the whole one announced; ${OSPITI.length} hosts and uploads each as it should, offline too; plain http told`,
       );
