@@ -144,7 +144,7 @@ web:
 	    -DCMAKE_BUILD_TYPE=Release -DTRAVASIO_TESTS=OFF $(CMFLAGS)
 	$(CMAKE) --build build-wasm -j $(JOBS) --target travasio esaustivo
 	$(WASM_OPT) build-wasm/travasio -o build-wasm/travasio.wasm
-	$(NODE) web-build/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm web/wasi.js $(PAGINA)
+	$(NODE) web-build/impagina.js $(VERSIONE_WEB) build-wasm/travasio.wasm $(PAGINA)
 	$(NODE) web-build/incartella.js $(PAGINA) $(CARTELLA_WEB)
 
 # make wasm-test: the module and its host under node
@@ -395,17 +395,21 @@ package-test:
 
 LINTED := $(wildcard src/*.cpp bench/*.cpp exhaustive/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp fuzz/*.cpp exhaustive/*.cpp exhaustive/*.h)
+FORMATTED_JS := $(wildcard web/*.js web/*.css web-build/*.js tests/web/*.js tests/node/*.js bench/*.js exhaustive/*.js) eslint.config.mjs
 
-# make lint: the map check of ARCHITECTURE.md and README.md, clang-format, clang-tidy and cppcheck
+# make lint: the map check of ARCHITECTURE.md and README.md, clang-format, clang-tidy and cppcheck, ESLint and Prettier
 # The map check (tests/mappa.sh) is that every path, make target and
 # identifier ARCHITECTURE.md names exists, that it names every file of src/
 # and every top-level folder, that it has at most 2,200 words and no line
 # over 400 characters, and that each target is described once: here.
 # cppcheck takes the functions of a channel, filled in where it is made, and
-# the functions taken by their address there, for unused. Needs, on Debian:
-# clang-format clang-tidy cppcheck.
+# the functions taken by their address there, for unused. ESLint and
+# Prettier read the JavaScript and the CSS (tests/controlla-js.sh), and are
+# each given the fault they exist to catch. Needs, on Debian:
+# clang-format clang-tidy cppcheck nodejs, and npm ci at the top of the tree.
 lint: $(BUILD)/CMakeCache.txt
 	tests/mappa.sh
+	tests/controlla-js.sh $(FORMATTED_JS)
 	clang-format --dry-run --Werror $(FORMATTED)
 	clang-tidy --quiet -p $(BUILD) --extra-arg=-Wno-ignored-optimization-argument $(LINTED)
 	clang-tidy --quiet fuzz/FuzzDialogo.cpp -- -std=c++17 -Isrc -Itests
@@ -417,6 +421,7 @@ lint: $(BUILD)/CMakeCache.txt
 # make format: the sources formatted as the lint check wants them
 format:
 	clang-format -i $(FORMATTED)
+	node node_modules/prettier/bin/prettier.cjs --write --log-level warn $(FORMATTED_JS)
 
 # make clean: every build folder removed
 clean:

@@ -71,15 +71,15 @@ async function misuraInvio(scheda) {
         }
         riga.removeEventListener("keydown", invio, true);
         const inizio = evento.timeStamp;
-          const osserva = new MutationObserver(() => {
-            if (!trascrizione.lastChild.lastChild.data.endsWith(": ")) {
-              return;
-            }
-            osserva.disconnect();
-            void trascrizione.scrollHeight;
-            const lavoro = performance.now() - inizio;
-            requestAnimationFrame(() => setTimeout(() => fatto([lavoro, performance.now() - inizio]), 0));
-          });
+        const osserva = new MutationObserver(() => {
+          if (!trascrizione.lastChild.lastChild.data.endsWith(": ")) {
+            return;
+          }
+          osserva.disconnect();
+          void trascrizione.scrollHeight;
+          const lavoro = performance.now() - inizio;
+          requestAnimationFrame(() => setTimeout(() => fatto([lavoro, performance.now() - inizio]), 0));
+        });
         osserva.observe(trascrizione, { childList: true, subtree: true });
       };
       riga.addEventListener("keydown", invio, true);
@@ -126,43 +126,51 @@ async function incollaUna(scheda, url, testo) {
   await scheda.goto(url);
   await pronta(scheda);
   await scheda.focus("#riga");
-  return scheda.evaluate((t, LUNGA_MS) => {
-    const riga = document.getElementById("riga");
-    let quadri = 0;
-    let buco = 0;
-    let prima = performance.now();
-    let via = true;
-    const conta = (ora) => {
-      if (via) {
-        quadri++;
-        buco = Math.max(buco, ora - prima);
-        prima = ora;
-        requestAnimationFrame(conta);
-      }
-    };
-    const inizio = performance.now();
-    prima = inizio;
-    requestAnimationFrame(conta);
-    // Where the browser gives a page's own paste event no data (Firefox),
-    // the text goes in through its editor, as a paste left to it does.
-    const dati = new DataTransfer();
-    dati.setData("text/plain", t);
-    if (riga.dispatchEvent(new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true }))) {
-      document.execCommand("insertText", false, t);
-    }
-    return new Promise((fatto) => {
-      const guarda = () => {
-        const fine = document.body.dataset.stato === "attesa";
-        if (fine || performance.now() - inizio > LUNGA_MS) {
-          via = false;
-          fatto({ ms: fine ? performance.now() - inizio : -1, quadri, buco: Math.max(buco, performance.now() - prima) });
-        } else {
-          setTimeout(guarda, 5);
+  return scheda.evaluate(
+    (t, LUNGA_MS) => {
+      const riga = document.getElementById("riga");
+      let quadri = 0;
+      let buco = 0;
+      let prima = performance.now();
+      let via = true;
+      const conta = (ora) => {
+        if (via) {
+          quadri++;
+          buco = Math.max(buco, ora - prima);
+          prima = ora;
+          requestAnimationFrame(conta);
         }
       };
-      guarda();
-    });
-  }, testo, LUNGA_MS);
+      const inizio = performance.now();
+      prima = inizio;
+      requestAnimationFrame(conta);
+      // Where the browser gives a page's own paste event no data (Firefox),
+      // the text goes in through its editor, as a paste left to it does.
+      const dati = new DataTransfer();
+      dati.setData("text/plain", t);
+      if (riga.dispatchEvent(new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true }))) {
+        document.execCommand("insertText", false, t);
+      }
+      return new Promise((fatto) => {
+        const guarda = () => {
+          const fine = document.body.dataset.stato === "attesa";
+          if (fine || performance.now() - inizio > LUNGA_MS) {
+            via = false;
+            fatto({
+              ms: fine ? performance.now() - inizio : -1,
+              quadri,
+              buco: Math.max(buco, performance.now() - prima),
+            });
+          } else {
+            setTimeout(guarda, 5);
+          }
+        };
+        guarda();
+      });
+    },
+    testo,
+    LUNGA_MS,
+  );
 }
 
 const fuori = (ms) => (ms === Infinity ? `> ${LUNGA_MS / 1000} s` : `${ms.toFixed(0)} ms`);
@@ -185,7 +193,9 @@ async function incollature(nome, opzioni) {
       const ms = mediana(prove.map((p) => p.ms));
       const scelta = prove.find((p) => p.ms === ms);
       perByte[mega] = ms / mega;
-      console.log(`${String(mega).padStart(8)} MB ${fuori(ms).padStart(9)} ${String(scelta.quadri).padStart(6)} ${scelta.buco.toFixed(0).padStart(8)} ms`);
+      console.log(
+        `${String(mega).padStart(8)} MB ${fuori(ms).padStart(9)} ${String(scelta.quadri).padStart(6)} ${scelta.buco.toFixed(0).padStart(8)} ms`,
+      );
       if (ms === Infinity) {
         break;
       }
@@ -199,7 +209,9 @@ async function incollature(nome, opzioni) {
   const crescita = (perByte[5] ?? Infinity) / perByte[1.25];
   console.log(`${nome}: time per byte at 5 MB / at 1.25 MB: ${crescita.toFixed(2)}`);
   if (!(crescita <= 2)) {
-    console.error(`pagina-tempi.js: ${nome}: a paste's time grows faster than its size (${crescita.toFixed(2)} times the time per byte at 5 MB as at 1.25 MB)`);
+    console.error(
+      `pagina-tempi.js: ${nome}: a paste's time grows faster than its size (${crescita.toFixed(2)} times the time per byte at 5 MB as at 1.25 MB)`,
+    );
     return false;
   }
   return true;
@@ -233,7 +245,9 @@ async function principale() {
           `${ms(mediana(quadri))} ms ${ms(massimo(quadri))}   ${(ora.heap / 1048576).toFixed(1).padStart(5)} MiB ${String(ora.nodi).padStart(6)}`,
       );
       if (segno === 1000 && mediana(lavori) > 16) {
-        console.error(`pagina-tempi.js: after 1,000 lines an answer takes ${mediana(lavori).toFixed(1)} ms, more than a frame (16 ms)`);
+        console.error(
+          `pagina-tempi.js: after 1,000 lines an answer takes ${mediana(lavori).toFixed(1)} ms, more than a frame (16 ms)`,
+        );
         fallito = true;
       }
     }

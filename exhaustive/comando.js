@@ -3,12 +3,12 @@
 // the module's. The whole-domain checker, which takes arguments, runs so:
 //
 //   node exhaustive/comando.js build-wasm/exhaustive/esaustivo decimale 0 2
-'use strict';
+"use strict";
 
-const fs = require('node:fs');
-const { WASI } = require('node:wasi');
+const fs = require("node:fs");
+const { WASI } = require("node:wasi");
 
 const [percorso, ...argomenti] = process.argv.slice(2);
-const wasi = new WASI({ version: 'preview1', args: [percorso, ...argomenti], env: {}, returnOnExit: true });
+const wasi = new WASI({ version: "preview1", args: [percorso, ...argomenti], env: {}, returnOnExit: true });
 const modulo = new WebAssembly.Module(fs.readFileSync(percorso));
 process.exitCode = wasi.start(new WebAssembly.Instance(modulo, wasi.getImportObject()));

@@ -1,23 +1,23 @@
 // Builds the page: the template web/pagina.html, which holds the markup,
-// with the page's one script (the host, then web/procedimento.js, the
-// working; web/come.js, "Come si fa"; web/esercizi.js, the practice and the
-// worksheet; web/terminale.js, the terminal, last, as it starts the
-// program), its one style (web/pagina.css, then web/scuola.css), the
-// practice's markup (web/esercizi.html), the module (base64), the version
-// and the licence put in, and a content security policy that allows its
-// own script and style, by their hashes, and nothing else. No file put in
-// may hold what would end its script or style early. The same inputs give
-// the same bytes.
+// with the page's one script (the page's modules from web/app.js, which
+// wires them, joined by esbuild into one script, as they stand, not
+// minified), its one style (web/pagina.css, then web/scuola.css), the
+// markup of the practice and the worksheet (web/pratica.html,
+// web/scheda.html), the module (base64), the version and the licence put
+// in, and a content security policy that allows its own script and style,
+// by their hashes, and nothing else. No file put in may hold what would end
+// its script or style early. The same inputs give the same bytes.
 //
-//   node web-build/impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html
+//   node web-build/impagina.js VERSION MODULE.wasm OUTPUT.html
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");
+const esbuild = require("esbuild");
 const { metti, impronte } = require("./pagine.js");
 
-const [versione, modulo, ospite, destinazione] = process.argv.slice(2);
+const [versione, modulo, destinazione] = process.argv.slice(2);
 if (!destinazione) {
-  console.error("usage: impagina.js VERSION MODULE.wasm HOST.js OUTPUT.html");
+  console.error("usage: impagina.js VERSION MODULE.wasm OUTPUT.html");
   process.exit(2);
 }
 
@@ -33,13 +33,26 @@ const web = (nome) => leggi(path.join(radice, "web", nome));
 // in a script as the start of an escape), a style's end its style, and a
 // script or a style in the markup would be a second one.
 const CODICE = /<\/script|<!--/i;
-const codici = [leggi(ospite), web("procedimento.js"), web("come.js"), web("esercizi.js"), web("terminale.js")];
+// The modules joined as they stand: paths told from the top of the tree,
+// so that where it lies leaves no trace, and the text in UTF-8, not escaped.
+const giunto = esbuild.buildSync({
+  absWorkingDir: radice,
+  entryPoints: ["web/app.js"],
+  bundle: true,
+  format: "iife",
+  banner: { js: '"use strict";' },
+  charset: "utf8",
+  legalComments: "inline",
+  write: false,
+  logLevel: "error",
+});
+const codice = ["web/app.js and its modules", giunto.outputFiles[0].text];
 const stili = [web("pagina.css"), web("scuola.css")];
-const marcatura = web("esercizi.html");
+const marcatura = [web("pratica.html"), web("scheda.html")];
 const controlli = [
-  ...codici.map((f) => [f, CODICE, "script"]),
+  [codice, CODICE, "script"],
   ...stili.map((f) => [f, /<\/style|<!--/i, "style"]),
-  [marcatura, /<script|<style/i, "markup"],
+  ...marcatura.map((f) => [f, /<script|<style/i, "markup"]),
 ];
 for (const [[nome, testo], vietato, dove] of controlli) {
   if (vietato.test(testo)) {
@@ -54,12 +67,17 @@ const segna = (testo, segno, valore) => metti(testo, segno, valore, "impagina.js
 const unisci = (file) => file.map(([, testo]) => testo.trimEnd()).join("\n");
 
 let pagina = modello;
-pagina = segna(pagina, "/*@OSPITE@*/", unisci(codici));
+pagina = segna(pagina, "/*@OSPITE@*/", codice[1].trimEnd());
 pagina = segna(pagina, "/*@STILE@*/", unisci(stili));
-pagina = segna(pagina, "@ESERCIZI@", marcatura[1].trimEnd());
+pagina = segna(pagina, "@ESERCIZI@", unisci(marcatura));
 pagina = segna(pagina, "@MODULO@", binario.toString("base64"));
 // The licence in paragraphs, which wrap to any width, not in its lines.
-const paragrafi = (testo) => testo.trim().split(/\n\s*\n/).map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`).join("\n");
+const paragrafi = (testo) =>
+  testo
+    .trim()
+    .split(/\n\s*\n/)
+    .map((p) => `<p>${html(p.replace(/\s*\n\s*/g, " "))}</p>`)
+    .join("\n");
 pagina = segna(pagina, "@LICENZA@", paragrafi(licenza));
 pagina = segna(pagina, "@VERSIONE@", html(versione));
 

@@ -19,12 +19,14 @@
 // - files chosen or dropped, waiting in order; saving and printing;
 // - the start: the module compiled from the page's own copy, then the
 //   first run.
-// Each write of the program goes to "Come si fa" (web/come.js) too. The
-// page inlines this file last, after the host, the working, "Come si fa"
-// and the practice.
-(function () {
-  "use strict";
+// Each write of the program goes to "Come si fa" (web/come.js) too.
+import { crea, elemento } from "./dom.js";
+import { esegui as eseguiModulo } from "./wasi.js";
 
+// The terminal, given "Come si fa" (come), the compiled module's Promise
+// (modulo), whether a print under way is another part's (stampaAltrui), and
+// what to tell when the page's state changes (suStato).
+export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   // What stays of the transcript: enough for any session a person types,
   // little enough that memory stays bounded however long the page runs.
   const LIMITE = 200000;
@@ -43,7 +45,6 @@
   const ANELLO = 6;
 
   const corpo = document.body;
-  const elemento = (id) => document.getElementById(id);
   const avvio = elemento("avvio");
   const trascrizione = elemento("trascrizione");
   const riga = elemento("riga");
@@ -262,17 +263,6 @@
     }
   }
 
-  function crea(nome, testo, figli) {
-    const e = document.createElement(nome);
-    if (testo !== null) {
-      e.textContent = testo;
-    }
-    for (const f of figli || []) {
-      e.appendChild(f);
-    }
-    return e;
-  }
-
   // The run going on: its input, as a terminal holds what was typed and not
   // yet read (pieces of bytes, each read from where the last read stopped;
   // an empty piece is the end of the input), and its output's decoder. A
@@ -375,6 +365,7 @@
   // transcript busy (lunga); any state but "occupato" hides the progress.
   function statoPagina(valore, lunga = false) {
     corpo.dataset.stato = valore;
+    suStato(valore);
     if (lunga) {
       trascrizione.setAttribute("aria-busy", "true");
     } else if (valore !== "occupato") {
@@ -398,15 +389,26 @@
     const percento = tutti > 0 ? Math.floor((10 * fatti) / tutti) * 10 : 0;
     if (percento !== c.percento || lavorando.hidden) {
       c.percento = percento;
-      lavoro.textContent = `Il programma sta lavorando: ha letto il ${percento} % ` +
-        (c.file ? `del file «${c.file.nome}» (${misura(fatti)} di ${misura(tutti)}).` : `dell'input (${misura(fatti)} di ${misura(tutti)}).`) +
-        (daLeggere.length === 1 ? " Poi c'è un altro file in attesa." : daLeggere.length > 1 ? ` Poi ci sono altri ${daLeggere.length} file in attesa.` : "");
+      lavoro.textContent =
+        `Il programma sta lavorando: ha letto il ${percento} % ` +
+        (c.file
+          ? `del file «${c.file.nome}» (${misura(fatti)} di ${misura(tutti)}).`
+          : `dell'input (${misura(fatti)} di ${misura(tutti)}).`) +
+        (daLeggere.length === 1
+          ? " Poi c'è un altro file in attesa."
+          : daLeggere.length > 1
+            ? ` Poi ci sono altri ${daLeggere.length} file in attesa.`
+            : "");
     }
     lavorando.hidden = false;
   }
 
   function misura(byte) {
-    const unita = [["GB", 2 ** 30], ["MB", 2 ** 20], ["kB", 2 ** 10]];
+    const unita = [
+      ["GB", 2 ** 30],
+      ["MB", 2 ** 20],
+      ["kB", 2 ** 10],
+    ];
     for (const [nome, quanto] of unita) {
       if (byte >= quanto) {
         return `${(byte / quanto).toLocaleString("it-IT", { maximumFractionDigits: 1 })} ${nome}`;
@@ -485,7 +487,7 @@
           accoda(testo);
           // "Come si fa" sees the output as the program gives it, not as
           // the transcript shows it: of much output only the end is shown.
-          TravasioCome.osserva(testo, scritto(c));
+          come.osserva(testo, scritto(c));
         }
       },
       // Input at hand, unless the slice is over: the program then sends
@@ -505,7 +507,10 @@
     if (parti === null) {
       return null;
     }
-    const parola = parti.map((p) => lettore.decode(p)).join("").trim();
+    const parola = parti
+      .map((p) => lettore.decode(p))
+      .join("")
+      .trim();
     return parola !== "" && parola.length <= 64 && !/\s/.test(parola) ? parola : null;
   }
 
@@ -695,11 +700,13 @@
     comandi(false);
     statoPagina("finito");
     const parti = [
-      crea("strong", `Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`),
-      document.createTextNode(" Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
-        (codice === INTERROTTO
-          ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
-          : "0 vuol dire senza errori.")),
+      crea("strong", null, [`Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`]),
+      document.createTextNode(
+        " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
+          (codice === INTERROTTO
+            ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
+            : "0 vuol dire senza errori."),
+      ),
     ];
     stato.replaceChildren(...parti);
     ricomincia.hidden = false;
@@ -716,13 +723,13 @@
 
   // The browser's own words go apart from the page's, in their own language.
   function dettagli(errore) {
-    const p = crea("p", "Messaggio del browser: ");
-    p.appendChild(crea("code", String(errore && errore.message ? errore.message : errore)));
+    const p = crea("p", null, ["Messaggio del browser: "]);
+    p.appendChild(crea("code", null, [String(errore && errore.message ? errore.message : errore)]));
     return p;
   }
 
   function messaggio(dove, titolo, testo, errore) {
-    dove.replaceChildren(crea("p", null, [crea("strong", titolo), document.createTextNode(" " + testo)]));
+    dove.replaceChildren(crea("p", null, [crea("strong", null, [titolo]), " " + testo]));
     if (errore) {
       dove.appendChild(dettagli(errore));
     }
@@ -747,8 +754,11 @@
     comandi(false);
     statoPagina("guasto");
     stato.textContent = "";
-    avvisa("Il programma è terminato per un errore inatteso della pagina.",
-      (modulo !== null ? "Puoi ricominciare con il pulsante «Ricomincia». " : "") + ALTROVE, errore);
+    avvisa(
+      "Il programma è terminato per un errore inatteso della pagina.",
+      (modulo !== null ? "Puoi ricominciare con il pulsante «Ricomincia». " : "") + ALTROVE,
+      errore,
+    );
     if (modulo !== null) {
       ricomincia.hidden = false;
       ricomincia.focus();
@@ -767,12 +777,16 @@
     esecuzione = c;
     daMostrare = [];
     daMostrareLunghezza = 0;
-    TravasioCome.nuovaEsecuzione();
+    come.nuovaEsecuzione();
     // A run ended for a file to start keeps its end in sight meanwhile.
     const prima = file ? stato.querySelector("strong") : null;
     stato.textContent = "";
     if (prima) {
-      stato.appendChild(crea("span", prima.textContent.replace("Il programma è terminato", "La sessione precedente è terminata")));
+      stato.appendChild(
+        crea("span", null, [
+          prima.textContent.replace("Il programma è terminato", "La sessione precedente è terminata"),
+        ]),
+      );
     }
     avvio.hidden = true;
     avvertenza.hidden = true;
@@ -786,7 +800,7 @@
     } else {
       riga.focus({ preventScroll: true });
     }
-    TravasioWasi.esegui(modulo, Canale(c)).then(
+    eseguiModulo(modulo, Canale(c)).then(
       (codice) => viva(c) && termina(c, codice),
       (errore) => viva(c) && guasto(c, errore),
     );
@@ -825,13 +839,15 @@
           if (!viva(c)) {
             return;
           }
-          avverti(`Il browser non è riuscito a leggere il file «${c.file.nome}» fino in fondo.`,
+          avverti(
+            `Il browser non è riuscito a leggere il file «${c.file.nome}» fino in fondo.`,
             (c.file.byte.size >= 2 ** 31
               ? "Il file è più grande di 2 GB, e questo browser non legge file così grandi. "
               : "Il file può essere stato spostato, cambiato o cancellato dopo la scelta. ") +
               "Al programma la lettura risulta fallita, come a un programma che legge da un disco guasto. " +
               "Per un file molto grande usa travasio come programma per Windows o per Linux: travasio < file.",
-            errore);
+            errore,
+          );
           c.pezzi.push({ errore: { wasiErrno: 29 } });
           sveglia(c);
         },
@@ -886,16 +902,20 @@
           return;
         }
         if (inizio.includes(0)) {
-          di("contiene byte nulli",
-            "Un file di testo non ne ha: forse è un'immagine, un documento o un file salvato in un'altra codifica.");
+          di(
+            "contiene byte nulli",
+            "Un file di testo non ne ha: forse è un'immagine, un documento o un file salvato in un'altra codifica.",
+          );
           return;
         }
       }
       try {
         decodifica.decode(byte, { stream: true });
       } catch {
-        di("ha byte che in UTF-8 non formano caratteri",
-          "Forse è stato salvato in un'altra codifica, come ANSI (Windows-1252).");
+        di(
+          "ha byte che in UTF-8 non formano caratteri",
+          "Forse è stato salvato in un'altra codifica, come ANSI (Windows-1252).",
+        );
       }
     };
   }
@@ -1007,17 +1027,30 @@
   // A saved session is named with its local date and time, and says them on
   // its first line, so that a teacher's folder of a class's files keeps them
   // apart: travasio-sessione-2027-01-03-1405.txt.
-  const MESI = ["gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre",
-    "ottobre", "novembre", "dicembre"];
+  const MESI = [
+    "gennaio",
+    "febbraio",
+    "marzo",
+    "aprile",
+    "maggio",
+    "giugno",
+    "luglio",
+    "agosto",
+    "settembre",
+    "ottobre",
+    "novembre",
+    "dicembre",
+  ];
   const due = (n) => String(n).padStart(2, "0");
 
   elemento("salva").addEventListener("click", function () {
     const ora = new Date();
     const data = `${ora.getFullYear()}-${due(ora.getMonth() + 1)}-${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}`;
-    const intestazione = `Sessione di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
+    const intestazione =
+      `Sessione di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
       `ore ${due(ora.getHours())}:${due(ora.getMinutes())}\n\n`;
     const dati = new Blob([intestazione + testoSessione()], { type: "text/plain;charset=utf-8" });
-    const collegamento = crea("a", null);
+    const collegamento = crea("a");
     collegamento.href = URL.createObjectURL(dati);
     collegamento.download = `travasio-sessione-${data}.txt`;
     document.body.appendChild(collegamento);
@@ -1042,7 +1075,7 @@
         righe += Math.max(1, Math.ceil(l.length / COLONNE));
       }
     }
-    return Math.ceil(righe / RIGHE_PAGINA + TravasioCome.aperti() / CALCOLI_PAGINA);
+    return Math.ceil(righe / RIGHE_PAGINA + come.aperti() / CALCOLI_PAGINA);
   }
 
   let stampaChiesta = false;
@@ -1057,11 +1090,13 @@
     stampaChiesta = false;
   });
   addEventListener("beforeprint", function () {
-    const pagine = stampaChiesta || document.documentElement.dataset.stampa ? 0 : pagineStampa();
+    const pagine = stampaChiesta || stampaAltrui() ? 0 : pagineStampa();
     if (pagine > TROPPE) {
-      avverti(`La stampa occupa circa ${pagine} pagine.`,
+      avverti(
+        `La stampa occupa circa ${pagine} pagine.`,
         "La pagina non può fermare la stampa del browser: se non vuoi tutte queste pagine, annullala nella finestra di stampa. " +
-          "Per tenere la sessione senza carta, usa «Salva la sessione».");
+          "Per tenere la sessione senza carta, usa «Salva la sessione».",
+      );
     }
   });
 
@@ -1070,21 +1105,28 @@
   elemento("salva").disabled = false;
   elemento("stampa").disabled = false;
   if (typeof WebAssembly !== "object" || WebAssembly === null) {
-    avvisa("Il programma non può partire: questo browser non esegue WebAssembly, di cui ha bisogno.",
-      "Può averlo disattivato un'impostazione del browser o chi amministra il dispositivo. " + ALTROVE, null);
+    avvisa(
+      "Il programma non può partire: questo browser non esegue WebAssembly, di cui ha bisogno.",
+      "Può averlo disattivato un'impostazione del browser o chi amministra il dispositivo. " + ALTROVE,
+      null,
+    );
     statoPagina("guasto");
     return;
   }
-  globalThis.TravasioModulo().then(
+  compilando().then(
     function (compilato) {
       modulo = compilato;
       avvia(null);
     },
     function (errore) {
       statoPagina("guasto");
-      avvisa("Il programma non può partire: il browser non ha permesso di avviare il suo codice WebAssembly.",
+      avvisa(
+        "Il programma non può partire: il browser non ha permesso di avviare il suo codice WebAssembly.",
         "Può impedirlo una regola di sicurezza del sito che pubblica la pagina o un'impostazione del browser. " +
-          "Scarica la pagina e aprila dal disco. " + ALTROVE, errore);
+          "Scarica la pagina e aprila dal disco. " +
+          ALTROVE,
+        errore,
+      );
     },
   );
-})();
+}

@@ -10,6 +10,8 @@
 //
 // TRAVASIO_BROWSER=Chromium (or Firefox) runs one browser.
 "use strict";
+// The working's own page (tests/web/moduli.js) sets its module on globalThis.
+/* global TravasioProcedimento */
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
@@ -18,6 +20,7 @@ const { pathToFileURL } = require("node:url");
 const puppeteer = require("puppeteer-core");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
+const { paginaDiModuli } = require("./moduli.js");
 
 const argomenti = process.argv.slice(2);
 const pagina = argomenti[0];
@@ -37,10 +40,11 @@ function nativo(esercizi) {
   return [...uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\d+) \*\*$/gm)].map((m) => m[1]);
 }
 
-const attendi = (scheda, condizione, ...argomenti) => scheda.waitForFunction(condizione, { timeout: 5000 }, ...argomenti);
+const attendi = (scheda, condizione, ...argomenti) =>
+  scheda.waitForFunction(condizione, { timeout: 5000 }, ...argomenti);
 
 // The working both ways at the borders of the domain and with leading
-// zeros, for the native program's answer: it must reach that answer, and it
+// zeros, for the native program's answer, on a page of its module alone: it must reach that answer, and it
 // must say so when it is given a wrong one. Copied, it is plain text;
 // read aloud (Chromium's accessibility tree), it says powers and bases in
 // words.
@@ -62,29 +66,46 @@ async function procedimenti(scheda, url, dove, browser) {
   const risposte = nativo(PROCEDIMENTI);
   for (const [i, [verso, digitato]] of PROCEDIMENTI.entries()) {
     const giusta = risposte[i];
-    const sbagliata = verso === "decimale-binario" ? giusta.slice(0, -1) + (giusta.endsWith("1") ? "0" : "1") : String(Number(giusta) + 1);
+    const sbagliata =
+      verso === "decimale-binario"
+        ? giusta.slice(0, -1) + (giusta.endsWith("1") ? "0" : "1")
+        : String(Number(giusta) + 1);
     const riga = `${dove}, the working of ${verso} ${digitato}`;
-    const [buono, guasto] = await scheda.evaluate((verso, risposta, digitato, sbagliata) => {
-      const fatti = (risposta) => {
-        const s = TravasioProcedimento.procedimento({ verso, risposta, digitato });
-        document.querySelector("main").append(s);
-        getSelection().selectAllChildren(s);
-        const copia = getSelection().toString();
-        getSelection().removeAllRanges();
-        return { concorda: s.dataset.concorda, risultato: s.querySelector(".risultato").textContent, copia, testo: s.textContent };
-      };
-      return [fatti(risposta), fatti(sbagliata)];
-    }, verso, giusta, digitato, sbagliata);
+    const [buono, guasto] = await scheda.evaluate(
+      (verso, risposta, digitato, sbagliata) => {
+        const fatti = (risposta) => {
+          const s = TravasioProcedimento.procedimento({ verso, risposta, digitato });
+          document.querySelector("main").append(s);
+          getSelection().selectAllChildren(s);
+          const copia = getSelection().toString();
+          getSelection().removeAllRanges();
+          return {
+            concorda: s.dataset.concorda,
+            risultato: s.querySelector(".risultato").textContent,
+            copia,
+            testo: s.textContent,
+          };
+        };
+        return [fatti(risposta), fatti(sbagliata)];
+      },
+      verso,
+      giusta,
+      digitato,
+      sbagliata,
+    );
     const [da, a] = PEDICE[verso];
     const partenza = verso === "decimale-binario" ? String(Number(digitato)) : digitato;
     const voluto = `${partenza}${da} = ${giusta}${a}`;
-    const parole = verso === "decimale-binario"
-      ? ["Dividendo", "Quoziente", "Resto", "Si leggono i resti dal basso verso l'alto", "Prova:", "2^0"]
-      : ["Posizione", "Peso", "Forma polinomiale", `2^${digitato.length - 1}`, "Prova:"];
+    const parole =
+      verso === "decimale-binario"
+        ? ["Dividendo", "Quoziente", "Resto", "Si leggono i resti dal basso verso l'alto", "Prova:", "2^0"]
+        : ["Posizione", "Peso", "Forma polinomiale", `2^${digitato.length - 1}`, "Prova:"];
     const mancano = parole.filter((p) => !buono.copia.includes(p));
     if (buono.concorda !== "si" || buono.risultato !== voluto || mancano.length > 0) {
-      guasti.push(`${riga}: it ${buono.concorda === "si" ? "agrees" : "does not agree"} with the program's ${giusta}, ` +
-        `ends ${JSON.stringify(buono.risultato)}, not ${JSON.stringify(voluto)}, lacks ${JSON.stringify(mancano)}`);
+      guasti.push(
+        `${riga}: it ${buono.concorda === "si" ? "agrees" : "does not agree"} with the program's ${giusta}, ` +
+          `ends ${JSON.stringify(buono.risultato)}, not ${JSON.stringify(voluto)}, lacks ${JSON.stringify(mancano)}`,
+      );
     }
     // What is read aloud, were it copied, would follow a base: 5₁₀5 in base dieci.
     if (/elevato|alla|[₀-₉]\d/.test(buono.copia)) {
@@ -140,11 +161,19 @@ const PRATICA = [
 // A new exercise shown, the field empty; with the focus in it, unless the
 // student has just chosen with the mouse, and then clicks in it.
 async function pronto(scheda, cliccato = false) {
-  await attendi(scheda, (c) => {
-    const campo = document.getElementById("risposta");
-    return !campo.disabled && (c || document.activeElement === campo) && campo.value === "" &&
-      document.getElementById("domanda").dataset.domanda !== "";
-  }, cliccato);
+  await attendi(
+    scheda,
+    (c) => {
+      const campo = document.getElementById("risposta");
+      return (
+        !campo.disabled &&
+        (c || document.activeElement === campo) &&
+        campo.value === "" &&
+        document.getElementById("domanda").dataset.domanda !== ""
+      );
+    },
+    cliccato,
+  );
   if (cliccato) {
     await scheda.click("#risposta");
   }
@@ -160,11 +189,18 @@ async function esercitati(scheda, url, dove) {
   await scheda.focus('input[name="verso-esercizi"][value="decimale-binario"]');
   await scheda.keyboard.press("ArrowRight");
   try {
-    await attendi(scheda, () => document.getElementById("domanda").dataset.verso === "binario-decimale" &&
-      !document.getElementById("risposta").disabled && document.activeElement.value === "binario-decimale");
+    await attendi(
+      scheda,
+      () =>
+        document.getElementById("domanda").dataset.verso === "binario-decimale" &&
+        !document.getElementById("risposta").disabled &&
+        document.activeElement.value === "binario-decimale",
+    );
   } catch {
-    guasti.push(`${dove}: the arrow key moves the focus to ${await scheda.evaluate(() => document.activeElement.id || document.activeElement.value)}` +
-      ` and draws ${await scheda.$eval("#domanda", (e) => e.dataset.verso)}`);
+    guasti.push(
+      `${dove}: the arrow key moves the focus to ${await scheda.evaluate(() => document.activeElement.id || document.activeElement.value)}` +
+        ` and draws ${await scheda.$eval("#domanda", (e) => e.dataset.verso)}`,
+    );
   }
   let fatte = 0;
   let giuste = 0;
@@ -201,7 +237,9 @@ async function esercitati(scheda, url, dove) {
       }
       const scritto = {
         giusta,
-        sbagliata: binaria ? giusta.slice(0, 2) + (giusta[2] === "1" ? "0" : "1") + giusta.slice(3) : String(Number(giusta) + 1),
+        sbagliata: binaria
+          ? giusta.slice(0, 2) + (giusta[2] === "1" ? "0" : "1") + giusta.slice(3)
+          : String(Number(giusta) + 1),
         manca: giusta.slice(0, -1),
         gruppi: ("00" + giusta).replace(/\B(?=(\d{4})+$)/g, " "),
         lettere: binaria ? "102" : "1a",
@@ -216,9 +254,15 @@ async function esercitati(scheda, url, dove) {
       }
       const fuocoVoluto = mossa === "lettere" ? "risposta" : destra ? "prossimo" : "riprova";
       try {
-        await attendi(scheda, (f) => document.activeElement.id === f && document.getElementById("esito").textContent !== "", fuocoVoluto);
+        await attendi(
+          scheda,
+          (f) => document.activeElement.id === f && document.getElementById("esito").textContent !== "",
+          fuocoVoluto,
+        );
       } catch {
-        guasti.push(`${riga}: after Enter the focus is on ${await scheda.evaluate(() => document.activeElement.id)}, not ${fuocoVoluto}`);
+        guasti.push(
+          `${riga}: after Enter the focus is on ${await scheda.evaluate(() => document.activeElement.id)}, not ${fuocoVoluto}`,
+        );
         continue;
       }
       const visto = await scheda.evaluate(() => {
@@ -243,21 +287,34 @@ async function esercitati(scheda, url, dove) {
         };
       });
       const attesi = {
-        esito: mossa === "lettere" ? (binaria ? "In base due si scrivono solo le cifre 0 e 1." : "In base dieci si scrivono solo le cifre da 0 a 9.")
-          : destra ? "Giusto!" : "Non è giusto.",
+        esito:
+          mossa === "lettere"
+            ? binaria
+              ? "In base due si scrivono solo le cifre 0 e 1."
+              : "In base dieci si scrivono solo le cifre da 0 a 9."
+            : destra
+              ? "Giusto!"
+              : "Non è giusto.",
         punteggio: `Giuste: ${giuste} su ${fatte}`,
         lavoro: destra || mossa === "lettere" ? null : "si",
         // The first wrong digit, from the left, and the division whose
         // remainder it is, counted from the first division.
         segnata: !binaria || destra || mossa === "lettere" ? null : mossa === "manca" ? giusta.length - 1 : 2,
         manca: binaria && mossa === "manca",
-        riga: !binaria || destra || mossa === "lettere" ? null
-          : mossa === "manca" ? [0, giusta.slice(-1)] : [giusta.length - 3, giusta[2]],
+        riga:
+          !binaria || destra || mossa === "lettere"
+            ? null
+            : mossa === "manca"
+              ? [0, giusta.slice(-1)]
+              : [giusta.length - 3, giusta[2]],
       };
       const diversi = Object.keys(attesi).filter((k) =>
-        k === "esito" ? !visto.esito.startsWith(attesi.esito) : JSON.stringify(visto[k]) !== JSON.stringify(attesi[k]));
+        k === "esito" ? !visto.esito.startsWith(attesi.esito) : JSON.stringify(visto[k]) !== JSON.stringify(attesi[k]),
+      );
       if (diversi.length > 0) {
-        guasti.push(`${riga}: typed ${scritto}, the page shows ${JSON.stringify(visto)}, not ${JSON.stringify(attesi)}`);
+        guasti.push(
+          `${riga}: typed ${scritto}, the page shows ${JSON.stringify(visto)}, not ${JSON.stringify(attesi)}`,
+        );
       }
       if (mossa === "lettere") {
         await scheda.keyboard.down("Control");
@@ -287,7 +344,11 @@ const LINK = [
 const leggiScheda = (scheda) =>
   scheda.evaluate(() => ({
     elenchi: [document.getElementById("scheda").tagName, document.getElementById("soluzioni").tagName],
-    esercizi: [...document.querySelectorAll("#scheda li")].map((l) => [l.dataset.verso, l.dataset.domanda, l.textContent]),
+    esercizi: [...document.querySelectorAll("#scheda li")].map((l) => [
+      l.dataset.verso,
+      l.dataset.domanda,
+      l.textContent,
+    ]),
     risposte: [...document.querySelectorAll("#soluzioni li")].map((l) => [l.dataset.risposta, l.textContent]),
     indirizzo: location.hash,
     collegamento: document.getElementById("collegamento").getAttribute("href"),
@@ -298,12 +359,23 @@ function controllaScheda(fatti, riga, verso, quanti) {
   const risposte = nativo(fatti.esercizi);
   const storti = fatti.esercizi.filter(([v, d, testo], i) => {
     const [da, a] = PEDICE[v] || [];
-    return (verso !== "entrambi" && v !== verso) || testo !== `${d}${da} = ………${a}` ||
-      fatti.risposte[i]?.[0] !== risposte[i] || fatti.risposte[i][1] !== `${d}${da} = ${risposte[i]}${a}`;
+    return (
+      (verso !== "entrambi" && v !== verso) ||
+      testo !== `${d}${da} = ………${a}` ||
+      fatti.risposte[i]?.[0] !== risposte[i] ||
+      fatti.risposte[i][1] !== `${d}${da} = ${risposte[i]}${a}`
+    );
   });
-  if (fatti.esercizi.length !== quanti || fatti.risposte.length !== quanti || storti.length > 0 || fatti.elenchi.join() !== "OL,OL") {
-    guasti.push(`${riga}: ${fatti.esercizi.length} exercises and ${fatti.risposte.length} answers in ${fatti.elenchi}, ` +
-      `not ${quanti}; against the program: ${JSON.stringify(storti.slice(0, 2))} (${JSON.stringify(fatti.risposte.slice(0, 2))})`);
+  if (
+    fatti.esercizi.length !== quanti ||
+    fatti.risposte.length !== quanti ||
+    storti.length > 0 ||
+    fatti.elenchi.join() !== "OL,OL"
+  ) {
+    guasti.push(
+      `${riga}: ${fatti.esercizi.length} exercises and ${fatti.risposte.length} answers in ${fatti.elenchi}, ` +
+        `not ${quanti}; against the program: ${JSON.stringify(storti.slice(0, 2))} (${JSON.stringify(fatti.risposte.slice(0, 2))})`,
+    );
   }
 }
 
@@ -325,7 +397,11 @@ async function schede(scheda, indirizzi, dove) {
     const prima = await scheda.evaluate(() => location.hash);
     await scheda.focus("#quanti-scheda");
     await scheda.keyboard.press("Enter");
-    await attendi(scheda, (p) => location.hash !== p && document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"), prima);
+    await attendi(
+      scheda,
+      (p) => location.hash !== p && document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"),
+      prima,
+    );
     const fatti = await leggiScheda(scheda);
     controllaScheda(fatti, riga, verso, quanti ?? 10);
     if (!fatti.indirizzo.startsWith("#scheda=") || fatti.collegamento !== fatti.indirizzo) {
@@ -338,8 +414,10 @@ async function schede(scheda, indirizzi, dove) {
         await attendi(nuova, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"));
         const tornata = await leggiScheda(nuova);
         if (JSON.stringify([tornata.esercizi, tornata.risposte]) !== JSON.stringify([fatti.esercizi, fatti.risposte])) {
-          guasti.push(`${riga}: its link opened ${via} brings back ${JSON.stringify(tornata.esercizi.slice(0, 3))}, ` +
-            `not ${JSON.stringify(fatti.esercizi.slice(0, 3))}`);
+          guasti.push(
+            `${riga}: its link opened ${via} brings back ${JSON.stringify(tornata.esercizi.slice(0, 3))}, ` +
+              `not ${JSON.stringify(fatti.esercizi.slice(0, 3))}`,
+          );
         }
       } catch (e) {
         guasti.push(`${riga}: its link opened ${via}: ${e.message}`);
@@ -354,7 +432,9 @@ async function schede(scheda, indirizzi, dove) {
     const fatti = await leggiScheda(scheda);
     if (quanti === 0) {
       if (fatti.esercizi.length !== 0 || !fatti.stato.includes("non contiene una scheda valida")) {
-        guasti.push(`${dove}, the link ${frammento}: ${fatti.esercizi.length} exercises, and it says ${JSON.stringify(fatti.stato)}`);
+        guasti.push(
+          `${dove}, the link ${frammento}: ${fatti.esercizi.length} exercises, and it says ${JSON.stringify(fatti.stato)}`,
+        );
       }
     } else {
       controllaScheda(fatti, `${dove}, the link ${frammento}`, "entrambi", quanti);
@@ -373,21 +453,30 @@ async function stampa(scheda, url, dove) {
   });
   const cartella = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-esercizi-"));
   try {
-    for (const [pulsante, pagine] of [["#stampa-soluzioni", 2], ["#stampa-scheda", 1]]) {
+    for (const [pulsante, pagine] of [
+      ["#stampa-soluzioni", 2],
+      ["#stampa-scheda", 1],
+    ]) {
       await scheda.click(pulsante);
       const file = path.join(cartella, "scheda.pdf");
       fs.writeFileSync(file, await scheda.pdf({ format: "A4" }));
       await scheda.evaluate(() => dispatchEvent(new Event("afterprint")));
       const info = spawnSync("pdfinfo", [file], { encoding: "utf8" });
       const contate = Number((/^Pages:\s+(\d+)/m.exec(info.stdout) || [])[1]);
-      const testo = (n) => spawnSync("pdftotext", ["-f", String(n), "-l", String(n), file, "-"], { encoding: "utf8" }).stdout.replace(/\s+/g, "");
+      const testo = (n) =>
+        spawnSync("pdftotext", ["-f", String(n), "-l", String(n), file, "-"], { encoding: "utf8" }).stdout.replace(
+          /\s+/g,
+          "",
+        );
       const prima = testo(1);
       const ultima = testo(contate);
       const chiave = risposte.filter((r) => ultima.includes(r)).length;
       const svelate = risposte.filter((r) => prima.includes(r)).length;
       if (contate !== pagine || !prima.includes("………") || svelate > 0 || (pagine === 2 && chiave !== risposte.length)) {
-        guasti.push(`${dove}, printed through ${pulsante}: ${contate} pages, not ${pagine}; ` +
-          `${svelate} answers on the first, ${chiave} of ${risposte.length} on the last`);
+        guasti.push(
+          `${dove}, printed through ${pulsante}: ${contate} pages, not ${pagine}; ` +
+            `${svelate} answers on the first, ${chiave} of ${risposte.length} on the last`,
+        );
       }
     }
   } finally {
@@ -408,11 +497,19 @@ const SCHERMI = [
 async function schermoBasso(scheda, url, dove, browser) {
   for (const [width, height, telefono] of SCHERMI) {
     const schermo = `${dove}, a screen of ${width} by ${height}`;
-    await scheda.setViewport({ width, height, isMobile: telefono && browser === "Chromium", hasTouch: telefono && browser === "Chromium" });
+    await scheda.setViewport({
+      width,
+      height,
+      isMobile: telefono && browser === "Chromium",
+      hasTouch: telefono && browser === "Chromium",
+    });
     await scheda.goto(url);
     await scheda.click("#esercitati summary");
     await pronto(scheda);
-    for (const [verso, scritto] of [["decimale-binario", "10".repeat(15)], ["binario-decimale", "1"]]) {
+    for (const [verso, scritto] of [
+      ["decimale-binario", "10".repeat(15)],
+      ["binario-decimale", "1"],
+    ]) {
       await scheda.click(`input[name="verso-esercizi"][value="${verso}"]`);
       await scheda.select("#bit-esercizi", "30");
       await pronto(scheda, true);
@@ -429,23 +526,33 @@ async function schermoBasso(scheda, url, dove, browser) {
         return { pulsante: r.top >= 0 && r.bottom <= innerHeight, larghezza: document.documentElement.scrollWidth };
       });
       if (!campoInVista || !fatti.pulsante || fatti.larghezza > width) {
-        guasti.push(`${schermo}, ${verso}: the field is ${campoInVista ? "" : "not "}in sight, ` +
-          `«Riprova» ${fatti.pulsante ? "" : "not "}in sight, the page ${fatti.larghezza} px wide`);
+        guasti.push(
+          `${schermo}, ${verso}: the field is ${campoInVista ? "" : "not "}in sight, ` +
+            `«Riprova» ${fatti.pulsante ? "" : "not "}in sight, the page ${fatti.larghezza} px wide`,
+        );
       }
     }
     await scheda.goto("about:blank");
     await scheda.goto(url + "#scheda=" + Array.from({ length: 10 }, () => "b" + "10".repeat(15)).join("-"));
-    await attendi(scheda, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta") &&
-      document.body.dataset.stato === "attesa");
+    await attendi(
+      scheda,
+      () =>
+        document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta") &&
+        document.body.dataset.stato === "attesa",
+    );
     await scheda.evaluate(() => {
       document.getElementById("chiave").open = true;
       return new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto)));
     });
-    const [larghezza, alto] = await scheda.evaluate(() =>
-      [document.documentElement.scrollWidth, document.getElementById("scheda").getBoundingClientRect().top]);
+    const [larghezza, alto] = await scheda.evaluate(() => [
+      document.documentElement.scrollWidth,
+      document.getElementById("scheda").getBoundingClientRect().top,
+    ]);
     if (larghezza > width || alto < 0 || alto >= height) {
-      guasti.push(`${schermo}: with a sheet of 30-bit words and its key, opened from its link, the page is ` +
-        `${larghezza} px wide, the sheet's top at ${Math.round(alto)} px`);
+      guasti.push(
+        `${schermo}: with a sheet of 30-bit words and its key, opened from its link, the page is ` +
+          `${larghezza} px wide, the sheet's top at ${Math.round(alto)} px`,
+      );
     }
   }
   await scheda.setViewport({ width: 760, height: 640 });
@@ -455,6 +562,11 @@ const BROWSER = [
   ["Chromium", () => OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-chromium-")))],
   ["Firefox ESR", OpzioniFirefox],
 ];
+
+// The working's own page, with its module set on globalThis.
+const moduli = paginaDiModuli(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-moduli-")), {
+  TravasioProcedimento: "procedimento.js",
+});
 
 async function browser(nome, opzioni, servente) {
   const inizio = Date.now();
@@ -482,7 +594,7 @@ async function browser(nome, opzioni, servente) {
     osserva(scheda);
     await scheda.setViewport({ width: 760, height: 640 });
     const prove = [
-      ["the working", () => procedimenti(scheda, indirizzi[0][1], `${nome}, the working`, nome)],
+      ["the working", () => procedimenti(scheda, moduli, `${nome}, the working`, nome)],
       ["practice", () => esercitati(scheda, indirizzi[0][1], `${nome}, practice`)],
       ["worksheets", () => schede(scheda, indirizzi, `${nome}, worksheets`)],
       ["print", () => stampa(scheda, indirizzi[0][1], `${nome}, print`)],
@@ -497,7 +609,7 @@ async function browser(nome, opzioni, servente) {
       fs.rmSync(o.userDataDir, { recursive: true, force: true });
     }
   }
-  const pagine = indirizzi.map(([, u]) => u);
+  const pagine = [...indirizzi.map(([, u]) => u), moduli];
   const altre = richieste.filter((r) => !pagine.some((u) => r.split("#")[0] === u) && !r.startsWith("data:"));
   if (altre.length > 0) {
     guasti.push(`${nome}: the page asked for ${[...new Set(altre)].join(", ")}`);
@@ -511,7 +623,9 @@ async function browser(nome, opzioni, servente) {
 async function principale() {
   const servente = await Servente(pagina);
   try {
-    for (const [nome, opzioni] of BROWSER.filter(([n]) => !process.env.TRAVASIO_BROWSER || n.startsWith(process.env.TRAVASIO_BROWSER))) {
+    for (const [nome, opzioni] of BROWSER.filter(
+      ([n]) => !process.env.TRAVASIO_BROWSER || n.startsWith(process.env.TRAVASIO_BROWSER),
+    )) {
       await browser(nome, opzioni, servente).catch((e) => guasti.push(`${nome}: ${e.stack}`));
     }
   } finally {

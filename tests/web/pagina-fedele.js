@@ -11,7 +11,17 @@ const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 const { MENU, DECIMALE, BINARIO, LUNGO, inBinario, inDecimale, richieste, risposte } = require("./pagina-sessioni.js");
-const { attendiStato, tutto, corrente, breve, riga, incolla, nativo, salva, leggiCalcoli } = require("./pagina-scuola.js");
+const {
+  attendiStato,
+  tutto,
+  corrente,
+  breve,
+  riga,
+  incolla,
+  nativo,
+  salva,
+  leggiCalcoli,
+} = require("./pagina-scuola.js");
 
 const LIMITE = 200000;
 const trenta = "1".repeat(30);
@@ -37,7 +47,12 @@ const misure = (scheda) =>
       finestra,
       ultima: { alto: ultima.top, basso: ultima.bottom },
       nellaVista: ultima.top >= box.top - 1 && ultima.bottom <= box.bottom + 1,
-      linea: { alto: linea.top - anello, basso: linea.bottom + anello, sinistra: linea.left - anello, destra: linea.right + anello },
+      linea: {
+        alto: linea.top - anello,
+        basso: linea.bottom + anello,
+        sinistra: linea.left - anello,
+        destra: linea.right + anello,
+      },
       fuoco: document.activeElement.id,
     };
   });
@@ -50,12 +65,16 @@ function fuori(m) {
   }
   const l = m.linea;
   if (l.alto < f.alto - 1 || l.basso > f.basso + 1 || l.sinistra < -1 || l.destra > f.largo + 1) {
-    guai.push(`the input line with its ring at ${l.alto.toFixed(0)}..${l.basso.toFixed(0)}, ${l.sinistra.toFixed(0)}..${l.destra.toFixed(0)}`);
+    guai.push(
+      `the input line with its ring at ${l.alto.toFixed(0)}..${l.basso.toFixed(0)}, ${l.sinistra.toFixed(0)}..${l.destra.toFixed(0)}`,
+    );
   }
   if (m.fuoco !== "riga") {
     guai.push(`the focus on "${m.fuoco}"`);
   }
-  return guai.length === 0 ? null : `${guai.join(", ")} in a window of ${f.alto.toFixed(0)}..${f.basso.toFixed(0)} by ${f.largo}`;
+  return guai.length === 0
+    ? null
+    : `${guai.join(", ")} in a window of ${f.alto.toFixed(0)}..${f.basso.toFixed(0)} by ${f.largo}`;
 }
 
 // Phones both ways, 200 % and 400 % zoom on common laptop screens, a small
@@ -86,7 +105,9 @@ async function answersInSight(scheda, url, dove) {
   try {
     for (const [nome, schermo] of SCHERMI) {
       // Firefox over WebDriver BiDi has no mobile emulation: the size alone.
-      await scheda.setViewport(schermo).catch(() => scheda.setViewport({ width: schermo.width, height: schermo.height }));
+      await scheda
+        .setViewport(schermo)
+        .catch(() => scheda.setViewport({ width: schermo.width, height: schermo.height }));
       await scheda.goto(url);
       await attendiStato(scheda, ["attesa"]);
       let atteso = MENU;
@@ -96,21 +117,33 @@ async function answersInSight(scheda, url, dove) {
           atteso += testo + "\n" + risposta;
         }
         const visto = await scheda
-          .waitForFunction((a) => document.getElementById("trascrizione").textContent.endsWith(a) && document.body.dataset.stato === "attesa",
-            { timeout: 5000 }, atteso.slice(-200))
-          .then(() => true, () => false);
+          .waitForFunction(
+            (a) =>
+              document.getElementById("trascrizione").textContent.endsWith(a) &&
+              document.body.dataset.stato === "attesa",
+            { timeout: 5000 },
+            atteso.slice(-200),
+          )
+          .then(
+            () => true,
+            () => false,
+          );
         // The page scrolls in the frame after the answer.
         let guaio = null;
         for (let i = 0; i < 10; i++) {
-          await scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
+          await scheda.evaluate(
+            () => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))),
+          );
           guaio = fuori(await misure(scheda));
           if (guaio === null) {
             break;
           }
         }
         if (!visto || guaio !== null) {
-          guai.push(`${nome}, after ${testo === "" ? "the start" : JSON.stringify(testo.slice(0, 12))}: ` +
-            (visto ? guaio : "the answer does not come"));
+          guai.push(
+            `${nome}, after ${testo === "" ? "the start" : JSON.stringify(testo.slice(0, 12))}: ` +
+              (visto ? guaio : "the answer does not come"),
+          );
           break;
         }
       }
@@ -130,13 +163,22 @@ async function workingFollows(scheda, url, dove, ambiente) {
   const dieci = Array.from({ length: 12 }, (_, i) => 1000 + 37 * i);
   const casi = [
     ["a conversion, then 7000 wrong choices", "1\n10\n" + "3\n".repeat(7000), ["1010"]],
-    ["twelve conversions, then 20000 wrong choices", dieci.map((n) => `1\n${n}\n`).join("") + "3\n".repeat(20000),
-      dieci.slice(-10).map((n) => n.toString(2))],
-    ["conversions both ways amid 30000 wrong choices", "3\n".repeat(30000) + "2\n101\n" + "3\n".repeat(30000) + "1\n6\n0\n", ["5", "110"]],
+    [
+      "twelve conversions, then 20000 wrong choices",
+      dieci.map((n) => `1\n${n}\n`).join("") + "3\n".repeat(20000),
+      dieci.slice(-10).map((n) => n.toString(2)),
+    ],
+    [
+      "conversions both ways amid 30000 wrong choices",
+      "3\n".repeat(30000) + "2\n101\n" + "3\n".repeat(30000) + "1\n6\n0\n",
+      ["5", "110"],
+    ],
   ];
   for (const [nome, testo, voluti] of casi) {
     const uscita = nativo(ambiente.programma, testo).uscita;
-    const risposte = [...uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm)].map((m) => m[1]).slice(-10);
+    const risposte = [...uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm)]
+      .map((m) => m[1])
+      .slice(-10);
     const contate = (uscita.match(/^\*\* (?:Il numero|Errore)/gm) || []).length;
     if (risposte.join() !== voluti.join()) {
       throw new Error(`${dove}, ${nome}: the program answers ${risposte.join()}`);
@@ -148,16 +190,22 @@ async function workingFollows(scheda, url, dove, ambiente) {
     await scheda.click("#come summary");
     await registra(scheda);
     await scegli(scheda, ambiente.cartella, ["molti.txt"]);
-    await scheda.waitForFunction(() => globalThis.registro.filter((r) => r[0] === "stato").length === 2, { timeout: 30000 });
+    await scheda.waitForFunction(() => globalThis.registro.filter((r) => r[0] === "stato").length === 2, {
+      timeout: 30000,
+    });
     await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 2000 }).catch(() => {});
     const blocchi = await leggiCalcoli(scheda);
     if (blocchi.length === 0 || blocchi[blocchi.length - 1].numero !== contate) {
-      throw new Error(`${dove}, ${nome}: the last block of "Come si fa" is numbered ${blocchi.at(-1)?.numero}, ` +
-        `after ${contate} answers`);
+      throw new Error(
+        `${dove}, ${nome}: the last block of "Come si fa" is numbered ${blocchi.at(-1)?.numero}, ` +
+          `after ${contate} answers`,
+      );
     }
     const visti = blocchi.map((c) => c.risultato).slice(-voluti.length);
     if (visti.join() !== voluti.join()) {
-      throw new Error(`${dove}, ${nome}: "Come si fa" shows ${visti.join() || "nothing"}, the program answered ${voluti.join()}`);
+      throw new Error(
+        `${dove}, ${nome}: "Come si fa" shows ${visti.join() || "nothing"}, the program answered ${voluti.join()}`,
+      );
     }
   }
   // Pasted, all at hand, its output goes in writes of the program's 65536
@@ -169,7 +217,9 @@ async function workingFollows(scheda, url, dove, ambiente) {
   await scheda.focus("#riga");
   await incolla(scheda, "1\n524288\n" + "3\n".repeat(463) + "2\n101\n");
   await attendiStato(scheda, ["attesa"]);
-  await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 2, { timeout: 3000 }).catch(() => {});
+  await scheda
+    .waitForFunction(() => document.querySelectorAll("#calcoli section").length === 2, { timeout: 3000 })
+    .catch(() => {});
   const tagliata = (await leggiCalcoli(scheda)).map((c) => c.risultato);
   if (tagliata.join() !== "10000000000000000000,5") {
     throw new Error(`${dove}, an answer cut by the end of a write: "Come si fa" shows ${tagliata.join() || "nothing"}`);
@@ -186,12 +236,24 @@ const SCRITTI = [
   ["1", "+5", "Conversione di +5₁₀ in base due", "Il segno + non conta: +5₁₀ = 5₁₀."],
   ["1", "+012", "Conversione di +012₁₀ in base due", "Il segno + e gli zeri iniziali non contano: +012₁₀ = 12₁₀."],
   ["2", "101", "Conversione di 101₂ in base dieci", "Si ottiene 5₁₀, proprio la risposta del programma."],
-  ["2", "12", "Numero binario rifiutato",
-    "Hai scritto 12. Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1."],
-  ["2", "1".repeat(31), "Numero binario rifiutato",
-    `Hai scritto ${"1".repeat(31)}. Il programma ha risposto «Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri.`],
-  ["1", "2000000000", "Numero decimale rifiutato",
-    "Hai scritto 2000000000. Il programma ha chiesto di nuovo «Numero decimale da convertire:»: non è un numero intero da 0 a 1073741823."],
+  [
+    "2",
+    "12",
+    "Numero binario rifiutato",
+    "Hai scritto 12. Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1.",
+  ],
+  [
+    "2",
+    "1".repeat(31),
+    "Numero binario rifiutato",
+    `Hai scritto ${"1".repeat(31)}. Il programma ha risposto «Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri.`,
+  ],
+  [
+    "1",
+    "2000000000",
+    "Numero decimale rifiutato",
+    "Hai scritto 2000000000. Il programma ha chiesto di nuovo «Numero decimale da convertire:»: non è un numero intero da 0 a 1073741823.",
+  ],
   ["1", "-1", "Numero decimale rifiutato", "Hai scritto -1. Il programma ha chiesto di nuovo"],
   ["1", "dieci", "Numero decimale rifiutato", "Hai scritto dieci. Il programma ha chiesto di nuovo"],
 ];
@@ -208,9 +270,16 @@ async function workingNamesWhatWasTyped(scheda, url, dove) {
     await riga(scheda, parola);
     await attendiStato(scheda, ["attesa"]);
     await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 3000 }).catch(() => {});
-    const blocchi = await scheda.$$eval("#calcoli section", (ss) => ss.map((x) => [x.querySelector("h3").textContent, x.textContent]));
+    const blocchi = await scheda.$$eval("#calcoli section", (ss) =>
+      ss.map((x) => [x.querySelector("h3").textContent, x.textContent]),
+    );
     const [h3, testo] = blocchi[blocchi.length - 1] ?? ["", ""];
-    if (blocchi.length !== 1 || h3 !== `1. ${titolo}` || !testo.includes(frase) || (!frase.includes("non cont") && testo.includes("non cont"))) {
+    if (
+      blocchi.length !== 1 ||
+      h3 !== `1. ${titolo}` ||
+      !testo.includes(frase) ||
+      (!frase.includes("non cont") && testo.includes("non cont"))
+    ) {
       guai.push(`${scelta} then ${parola.slice(0, 12)}: ${JSON.stringify(blocchi).slice(0, 300)}`);
     }
   }
@@ -236,12 +305,20 @@ async function lineEndAnywhere(scheda, url, dove) {
     await scheda.evaluate(fai);
     const atteso = MENU + "2\n" + BINARIO + "1010\n" + inDecimale(10);
     const visto = await scheda
-      .waitForFunction((a) => document.getElementById("trascrizione").textContent === a && document.body.dataset.stato === "attesa",
-        { timeout: 3000 }, atteso)
-      .then(() => null, () => corrente(scheda));
+      .waitForFunction(
+        (a) => document.getElementById("trascrizione").textContent === a && document.body.dataset.stato === "attesa",
+        { timeout: 3000 },
+        atteso,
+      )
+      .then(
+        () => null,
+        () => corrente(scheda),
+      );
     const resto = await scheda.$eval("#riga", (e) => e.value);
     if (visto !== null || resto !== "") {
-      throw new Error(`${dove}, ${nome} after "10|10": the page shows ${breve(visto ?? atteso)}, the line keeps ${JSON.stringify(resto)}`);
+      throw new Error(
+        `${dove}, ${nome} after "10|10": the page shows ${breve(visto ?? atteso)}, the line keeps ${JSON.stringify(resto)}`,
+      );
     }
   }
 }
@@ -306,16 +383,19 @@ async function scegli(scheda, cartella, nomi, ancora = true) {
 }
 
 function lascia(scheda, nomi) {
-  return scheda.evaluate((file) => {
-    const dati = new DataTransfer();
-    for (const [nome, base64] of file) {
-      dati.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], nome, { type: "text/plain" }));
-    }
-    const bersaglio = document.getElementById("trascrizione");
-    for (const tipo of ["dragenter", "dragover", "drop"]) {
-      bersaglio.dispatchEvent(new DragEvent(tipo, { dataTransfer: dati, bubbles: true, cancelable: true }));
-    }
-  }, nomi.map((n) => [n, FILE[n][0].toString("base64")]));
+  return scheda.evaluate(
+    (file) => {
+      const dati = new DataTransfer();
+      for (const [nome, base64] of file) {
+        dati.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], nome, { type: "text/plain" }));
+      }
+      const bersaglio = document.getElementById("trascrizione");
+      for (const tipo of ["dragenter", "dragover", "drop"]) {
+        bersaglio.dispatchEvent(new DragEvent(tipo, { dataTransfer: dati, bubbles: true, cancelable: true }));
+      }
+    },
+    nomi.map((n) => [n, FILE[n][0].toString("base64")]),
+  );
 }
 
 // Files, each case from a fresh page whose typed run is ended first: the
@@ -327,17 +407,28 @@ async function filesInOrder(scheda, url, dove, ambiente) {
     fs.writeFileSync(path.join(ambiente.cartella, nome), byte[0]);
   }
   const casi = [
-    ["three chosen at once", async () => scegli(scheda, ambiente.cartella, ["unicode.txt", "be.txt", "immagine.png"]),
-      ["unicode.txt", "be.txt", "immagine.png"]],
+    [
+      "three chosen at once",
+      async () => scegli(scheda, ambiente.cartella, ["unicode.txt", "be.txt", "immagine.png"]),
+      ["unicode.txt", "be.txt", "immagine.png"],
+    ],
     ["two dropped at once", async () => lascia(scheda, ["ansi.txt", "giusto.txt"]), ["ansi.txt", "giusto.txt"]],
-    ["a large one, then a small one chosen before it ends", async () => {
-      await scegli(scheda, ambiente.cartella, ["grande.txt"]);
-      await scegli(scheda, ambiente.cartella, ["piccolo.txt"]);
-    }, ["grande.txt", "piccolo.txt"]],
-    ["a small one dropped while a large paste is answered", async () => {
-      await incolla(scheda, richieste(40000));
-      await lascia(scheda, ["piccolo.txt"]);
-    }, ["piccolo.txt"]],
+    [
+      "a large one, then a small one chosen before it ends",
+      async () => {
+        await scegli(scheda, ambiente.cartella, ["grande.txt"]);
+        await scegli(scheda, ambiente.cartella, ["piccolo.txt"]);
+      },
+      ["grande.txt", "piccolo.txt"],
+    ],
+    [
+      "a small one dropped while a large paste is answered",
+      async () => {
+        await incolla(scheda, richieste(40000));
+        await lascia(scheda, ["piccolo.txt"]);
+      },
+      ["piccolo.txt"],
+    ],
   ];
   for (const [caso, fai, nomi] of casi) {
     const d = `${dove}, ${caso}`;
@@ -358,15 +449,30 @@ async function filesInOrder(scheda, url, dove, ambiente) {
       if (FILE[n][1]) {
         voluto.push(["avviso", FILE[n][1]]);
       }
-      voluto.push(["stato", `Il programma è terminato con stato di uscita ${stato}: ` +
-        (stato === 0 ? "tutto regolare." : "l'input si è chiuso prima del numero da convertire.")]);
+      voluto.push([
+        "stato",
+        `Il programma è terminato con stato di uscita ${stato}: ` +
+          (stato === 0 ? "tutto regolare." : "l'input si è chiuso prima del numero da convertire."),
+      ]);
     }
-    await scheda.waitForFunction((n) => globalThis.registro.filter((r) => r[0] === "stato").length === n, { timeout: 30000 },
-      nomi.length + 1).catch(() => {});
+    await scheda
+      .waitForFunction(
+        (n) => globalThis.registro.filter((r) => r[0] === "stato").length === n,
+        { timeout: 30000 },
+        nomi.length + 1,
+      )
+      .catch(() => {});
     await attendiStato(scheda, ["finito"], 30000);
     const visto = await scheda.evaluate(() => globalThis.registro);
-    const uguale = visto.length === voluto.length && voluto.every(([tipo, testo], i) =>
-      visto[i][0] === tipo && (testo instanceof RegExp ? testo.test(visto[i][1]) && /«Salva con nome».*«Codifica».*«UTF-8»/.test(visto[i][1]) : visto[i][1] === testo));
+    const uguale =
+      visto.length === voluto.length &&
+      voluto.every(
+        ([tipo, testo], i) =>
+          visto[i][0] === tipo &&
+          (testo instanceof RegExp
+            ? testo.test(visto[i][1]) && /«Salva con nome».*«Codifica».*«UTF-8»/.test(visto[i][1])
+            : visto[i][1] === testo),
+      );
     if (!uguale) {
       throw new Error(`${d}: the page tells ${JSON.stringify(visto).slice(0, 600)}`);
     }
@@ -376,7 +482,9 @@ async function filesInOrder(scheda, url, dove, ambiente) {
       const mostrato = sezioni[sezioni.length - i];
       const uscita = uscite[uscite.length - i];
       if (i === 1 ? mostrato !== uscita : !uscita.endsWith(mostrato)) {
-        throw new Error(`${d}, ${nomi[nomi.length - i]}: the page shows ${breve(mostrato)} where the program writes ${breve(uscita)}`);
+        throw new Error(
+          `${d}, ${nomi[nomi.length - i]}: the page shows ${breve(mostrato)} where the program writes ${breve(uscita)}`,
+        );
       }
     }
   }
@@ -384,7 +492,9 @@ async function filesInOrder(scheda, url, dove, ambiente) {
   await scheda.keyboard.press("Enter");
   await attendiStato(scheda, ["attesa"]);
   if (await scheda.$eval("#avvertenza", (e) => e.checkVisibility())) {
-    throw new Error(`${dove}: after files, the next run still shows ${await scheda.$eval("#avvertenza", (e) => e.textContent)}`);
+    throw new Error(
+      `${dove}: after files, the next run still shows ${await scheda.$eval("#avvertenza", (e) => e.textContent)}`,
+    );
   }
 }
 
@@ -403,9 +513,18 @@ async function longWork(scheda, url, dove, ambiente) {
   const casi = [
     // Its output repeats one answer: what a stop shows is within a few
     // more than it holds.
-    ["a file", () => scegli(scheda, ambiente.cartella, ["lungo.txt"]), fs.statSync(grande).size,
-      (mostrato) => (DECIMALE + inBinario(trenta)).repeat(mostrato.length / 80 + 3)],
-    ["a paste", () => incolla(scheda, richieste(80000)), richieste(80000).length, () => MENU + richieste(80000) + risposte(80000)],
+    [
+      "a file",
+      () => scegli(scheda, ambiente.cartella, ["lungo.txt"]),
+      fs.statSync(grande).size,
+      (mostrato) => (DECIMALE + inBinario(trenta)).repeat(mostrato.length / 80 + 3),
+    ],
+    [
+      "a paste",
+      () => incolla(scheda, richieste(80000)),
+      richieste(80000).length,
+      () => MENU + richieste(80000) + risposte(80000),
+    ],
     ["a file of more than 2 GB", () => scegli(scheda, ambiente.cartella, ["enorme.txt"]), 2 ** 31 + 4096, null],
   ];
   try {
@@ -414,24 +533,28 @@ async function longWork(scheda, url, dove, ambiente) {
       await scheda.goto(url);
       await attendiStato(scheda, ["attesa"]);
       await scheda.focus("#riga");
-      const attesa = scheda.evaluate(() => new Promise((fatto) => {
-        const occupato = document.getElementById("occupato");
-        const barra = document.getElementById("barra");
-        const guarda = () => {
-          if (occupato.checkVisibility() && barra.value > 0) {
-            const visto = {
-              max: barra.max, valore: barra.value,
-              ruolo: barra.closest("[role=status]") !== null,
-              testo: occupato.textContent.replace(/\s+/g, " "),
+      const attesa = scheda.evaluate(
+        () =>
+          new Promise((fatto) => {
+            const occupato = document.getElementById("occupato");
+            const barra = document.getElementById("barra");
+            const guarda = () => {
+              if (occupato.checkVisibility() && barra.value > 0) {
+                const visto = {
+                  max: barra.max,
+                  valore: barra.value,
+                  ruolo: barra.closest("[role=status]") !== null,
+                  testo: occupato.textContent.replace(/\s+/g, " "),
+                };
+                document.getElementById("ferma").click();
+                fatto(visto);
+              } else {
+                setTimeout(guarda, 0);
+              }
             };
-            document.getElementById("ferma").click();
-            fatto(visto);
-          } else {
-            setTimeout(guarda, 0);
-          }
-        };
-        guarda();
-      }));
+            guarda();
+          }),
+      );
       await fai();
       const visto = await Promise.race([attesa, new Promise((fatto) => setTimeout(() => fatto(null), 20000))]);
       if (visto === null || visto.max !== tutti || !visto.ruolo || !/ha letto il \d+ %/.test(visto.testo)) {
@@ -441,10 +564,18 @@ async function longWork(scheda, url, dove, ambiente) {
       const detto = await scheda.$eval("#stato", (e) => e.textContent);
       const mostrato = await corrente(scheda);
       const avviso = await scheda.$eval("#avvertenza", (e) => (e.checkVisibility() ? e.textContent : ""));
-      if (!detto.startsWith("Il programma è terminato con stato di uscita 130: interrotto con «Ferma», come con Ctrl+C") ||
-          !detto.includes("fermato prima della fine") || !mostrato.endsWith("^C\n") ||
-          (atteso !== null && !atteso(mostrato).includes(mostrato.slice(0, -3))) || /leggere/.test(avviso)) {
-        throw new Error(`${d}, stopped: the page says ${JSON.stringify(detto)} ${JSON.stringify(avviso)} and shows ${breve(mostrato)}`);
+      if (
+        !detto.startsWith(
+          "Il programma è terminato con stato di uscita 130: interrotto con «Ferma», come con Ctrl+C",
+        ) ||
+        !detto.includes("fermato prima della fine") ||
+        !mostrato.endsWith("^C\n") ||
+        (atteso !== null && !atteso(mostrato).includes(mostrato.slice(0, -3))) ||
+        /leggere/.test(avviso)
+      ) {
+        throw new Error(
+          `${d}, stopped: the page says ${JSON.stringify(detto)} ${JSON.stringify(avviso)} and shows ${breve(mostrato)}`,
+        );
       }
     }
   } finally {
@@ -470,10 +601,14 @@ async function lesserPoints(scheda, url, dove, ambiente) {
     await scheda.waitForFunction(() => document.querySelector("#calcoli section table"), { timeout: 3000 });
     const f = await scheda.evaluate(() => ({
       largo: document.documentElement.scrollWidth,
-      bassi: [...document.querySelectorAll(".riga button, .comandi button")].filter((b) => b.checkVisibility())
-        .map((b) => [b.id, b.getBoundingClientRect().height]).filter(([, h]) => h < 44),
+      bassi: [...document.querySelectorAll(".riga button, .comandi button")]
+        .filter((b) => b.checkVisibility())
+        .map((b) => [b.id, b.getBoundingClientRect().height])
+        .filter(([, h]) => h < 44),
       fascia: document.getElementById("occupato").getBoundingClientRect().height,
-      descrizione: (document.getElementById(document.getElementById("riga").getAttribute("aria-describedby")) || {}).textContent || "",
+      descrizione:
+        (document.getElementById(document.getElementById("riga").getAttribute("aria-describedby")) || {}).textContent ||
+        "",
     }));
     if (f.largo > 320) {
       guai.push(`with the working of a 30-digit word the page is ${f.largo} px wide on a screen of 320`);
@@ -490,15 +625,20 @@ async function lesserPoints(scheda, url, dove, ambiente) {
     await scheda.setViewport({ width: 760, height: 640 });
     // A file dragged over the page shows where it goes, and no more once
     // it has left.
-    const trascina = (tipo) => scheda.evaluate((t) => {
-      const dati = new DataTransfer();
-      dati.items.add(new File(["1\n"], "a.txt", { type: "text/plain" }));
-      document.getElementById("trascrizione").dispatchEvent(new DragEvent(t, { dataTransfer: dati, bubbles: true, cancelable: true }));
-      return document.getElementById("bersaglio").checkVisibility();
-    }, tipo);
+    const trascina = (tipo) =>
+      scheda.evaluate((t) => {
+        const dati = new DataTransfer();
+        dati.items.add(new File(["1\n"], "a.txt", { type: "text/plain" }));
+        document
+          .getElementById("trascrizione")
+          .dispatchEvent(new DragEvent(t, { dataTransfer: dati, bubbles: true, cancelable: true }));
+        return document.getElementById("bersaglio").checkVisibility();
+      }, tipo);
     const [dentro, fuori] = [await trascina("dragenter"), await trascina("dragleave")];
     if (!dentro || fuori) {
-      guai.push(`a drag over the page shows ${dentro ? "" : "no "}drop target, ${fuori ? "still shown" : "gone"} once it leaves`);
+      guai.push(
+        `a drag over the page shows ${dentro ? "" : "no "}drop target, ${fuori ? "still shown" : "gone"} once it leaves`,
+      );
     }
     // A megabyte line with no end, pasted, goes to the program, not into
     // the box; Enter ends it there.
@@ -520,9 +660,13 @@ async function lesserPoints(scheda, url, dove, ambiente) {
     await incolla(scheda, "0\n0\n");
     await attendiStato(scheda, ["finito"]);
     const mostrato = await tutto(scheda);
-    await salva(scheda, dove, ambiente,
-      "[Il testo più vecchio della sessione è stato eliminato: la pagina ne conserva gli ultimi 200.000 caratteri circa.]\n" + mostrato)
-      .catch((e) => guai.push(e.message.slice(dove.length + 2)));
+    await salva(
+      scheda,
+      dove,
+      ambiente,
+      "[Il testo più vecchio della sessione è stato eliminato: la pagina ne conserva gli ultimi 200.000 caratteri circa.]\n" +
+        mostrato,
+    ).catch((e) => guai.push(e.message.slice(dove.length + 2)));
     // A file of more than 2 GB that the browser cannot read on: what the
     // page says helps, the program's read fails as a disk's would, and the
     // next run says nothing of it.
@@ -544,8 +688,13 @@ async function lesserPoints(scheda, url, dove, ambiente) {
                 primo = false;
                 return lettore.read().then((x) => c.enqueue(x.value));
               }
-              c.error(new DOMException("The requested file could not be read, typically due to permission problems " +
-                "that have occurred after a reference to a file was acquired.", "NotReadableError"));
+              c.error(
+                new DOMException(
+                  "The requested file could not be read, typically due to permission problems " +
+                    "that have occurred after a reference to a file was acquired.",
+                  "NotReadableError",
+                ),
+              );
               return undefined;
             },
           });
@@ -561,10 +710,17 @@ async function lesserPoints(scheda, url, dove, ambiente) {
       await scheda.keyboard.press("Enter");
       await attendiStato(scheda, ["attesa"]);
       const resta = await scheda.$eval("#avvertenza", (e) => e.checkVisibility());
-      if (!detto.includes("stato di uscita 2:") || !/più grande di 2 GB.*travasio < file/.test(avviso) ||
-          /Riprova/.test(avviso) || !fine.includes("travasio: errore di lettura") || resta) {
-        guai.push(`a file of more than 2 GB the browser cannot read on: the page says ${JSON.stringify(detto.slice(0, 80))}, ` +
-          `${JSON.stringify(avviso)}, shows ${JSON.stringify(fine.slice(-60))}${resta ? ", and the warning stays after the next run" : ""}`);
+      if (
+        !detto.includes("stato di uscita 2:") ||
+        !/più grande di 2 GB.*travasio < file/.test(avviso) ||
+        /Riprova/.test(avviso) ||
+        !fine.includes("travasio: errore di lettura") ||
+        resta
+      ) {
+        guai.push(
+          `a file of more than 2 GB the browser cannot read on: the page says ${JSON.stringify(detto.slice(0, 80))}, ` +
+            `${JSON.stringify(avviso)}, shows ${JSON.stringify(fine.slice(-60))}${resta ? ", and the warning stays after the next run" : ""}`,
+        );
       }
     } finally {
       fs.rmSync(enorme, { force: true });
@@ -577,4 +733,12 @@ async function lesserPoints(scheda, url, dove, ambiente) {
   }
 }
 
-module.exports = { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints };
+module.exports = {
+  answersInSight,
+  workingFollows,
+  workingNamesWhatWasTyped,
+  lineEndAnywhere,
+  filesInOrder,
+  longWork,
+  lesserPoints,
+};

@@ -100,12 +100,34 @@ async function ripresa(scheda, url, dove, ambiente) {
 // its first line says too, then the text of the transcript, the marks of
 // each start on lines of their own, in UTF-8. In Chromium the page is put
 // in Rome's time zone, so that a name written in UTC would show.
-const MESI = ["gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
-  "novembre", "dicembre"];
+const MESI = [
+  "gennaio",
+  "febbraio",
+  "marzo",
+  "aprile",
+  "maggio",
+  "giugno",
+  "luglio",
+  "agosto",
+  "settembre",
+  "ottobre",
+  "novembre",
+  "dicembre",
+];
 function quando(data, zona) {
-  const parti = Object.fromEntries(new Intl.DateTimeFormat("en-GB", {
-    timeZone: zona, year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", hourCycle: "h23",
-  }).formatToParts(data).map((p) => [p.type, p.value]));
+  const parti = Object.fromEntries(
+    new Intl.DateTimeFormat("en-GB", {
+      timeZone: zona,
+      year: "numeric",
+      month: "2-digit",
+      day: "2-digit",
+      hour: "2-digit",
+      minute: "2-digit",
+      hourCycle: "h23",
+    })
+      .formatToParts(data)
+      .map((p) => [p.type, p.value]),
+  );
   return {
     nome: `travasio-sessione-${parti.year}-${parti.month}-${parti.day}-${parti.hour}${parti.minute}.txt`,
     riga: `Sessione di travasio del ${Number(parti.day)} ${MESI[parti.month - 1]} ${parti.year}, ore ${parti.hour}:${parti.minute}\n\n`,
@@ -132,8 +154,10 @@ async function salva(scheda, dove, ambiente, atteso) {
   const fatto = [prima, dopo].find((q) => q.nome === nome);
   const salvato = nome ? fs.readFileSync(path.join(ambiente.cartella, nome), "utf8") : null;
   if (fatto === undefined || salvato !== fatto.riga + atteso) {
-    throw new Error(`${dove}: "Salva la sessione" saved ${nome ?? "nothing"}, not ${prima.nome}` +
-      (salvato === null ? "" : `, holding ${breve(salvato)}`));
+    throw new Error(
+      `${dove}: "Salva la sessione" saved ${nome ?? "nothing"}, not ${prima.nome}` +
+        (salvato === null ? "" : `, holding ${breve(salvato)}`),
+    );
   }
 }
 
@@ -152,7 +176,8 @@ async function incollaGrande(scheda, url, dove) {
     const conta = () => {
       if (via) {
         quadri++;
-        visibile = visibile ||
+        visibile =
+          visibile ||
           (occupato.checkVisibility({ visibilityProperty: true }) &&
             document.getElementById("trascrizione").getAttribute("aria-busy") === "true");
         requestAnimationFrame(conta);
@@ -184,14 +209,19 @@ async function incollaGrande(scheda, url, dove) {
     throw new Error(`${dove}: ${n * 2} lines pasted at once take ${(esito.ms / 1000).toFixed(1)} s`);
   }
   if (esito.quadri < 3 || !esito.visibile) {
-    throw new Error(`${dove}: over ${esito.ms.toFixed(0)} ms of a large paste the page painted ${esito.quadri} frames` +
-      (esito.visibile ? "" : " and never showed that the program is working"));
+    throw new Error(
+      `${dove}: over ${esito.ms.toFixed(0)} ms of a large paste the page painted ${esito.quadri} frames` +
+        (esito.visibile ? "" : " and never showed that the program is working"),
+    );
   }
   const visto = await tutto(scheda);
   const atteso = MENU + richieste(n) + risposte(n);
   if (!atteso.endsWith(visto) || visto.length < LIMITE - BLOCCO) {
-    throw new Error(`${dove}: after a large paste the transcript keeps ${visto.length} characters, ` +
-      (atteso.endsWith(visto) ? "" : "not the end of the session: ") + breve(visto));
+    throw new Error(
+      `${dove}: after a large paste the transcript keeps ${visto.length} characters, ` +
+        (atteso.endsWith(visto) ? "" : "not the end of the session: ") +
+        breve(visto),
+    );
   }
 }
 
@@ -217,7 +247,9 @@ async function pulsante(scheda, url, dove) {
       document.activeElement.id,
     ]);
     if (accanto.join() !== "invia" || fuoco !== "riga") {
-      throw new Error(`${dove}: beside the line stand the buttons ${accanto.join()}; after a tap the focus is on "${fuoco}"`);
+      throw new Error(
+        `${dove}: beside the line stand the buttons ${accanto.join()}; after a tap the focus is on "${fuoco}"`,
+      );
     }
   } finally {
     await scheda.setViewport({ width: 760, height: 640 });
@@ -238,9 +270,16 @@ async function rigaLunga(scheda, url, dove) {
     const visto = await tutto(scheda);
     const atteso = MENU + richieste(100) + risposte(100) + parola + BINARIO + LUNGO;
     const prima = visto.length - (parola.length + BINARIO.length + LUNGO.length);
-    if (!atteso.endsWith(visto) || visto.length > LIMITE || visto.length < LIMITE - BLOCCO || (lunga < LIMITE && prima < 1000)) {
-      throw new Error(`${dove}: after a line of ${lunga} characters the transcript keeps ${visto.length}` +
-        (atteso.endsWith(visto) ? `, ${Math.max(0, prima)} of them from before that line` : `: ${breve(visto)}`));
+    if (
+      !atteso.endsWith(visto) ||
+      visto.length > LIMITE ||
+      visto.length < LIMITE - BLOCCO ||
+      (lunga < LIMITE && prima < 1000)
+    ) {
+      throw new Error(
+        `${dove}: after a line of ${lunga} characters the transcript keeps ${visto.length}` +
+          (atteso.endsWith(visto) ? `, ${Math.max(0, prima)} of them from before that line` : `: ${breve(visto)}`),
+      );
     }
   }
 }
@@ -254,14 +293,26 @@ async function girata(scheda, url, dove) {
     await attendiStato(scheda, ["attesa"]);
     await incolla(scheda, "5\n".repeat(6));
     await attendiStato(scheda, ["attesa"]);
-    for (const [largo, alto] of [[640, 320], [320, 640], [568, 300], [760, 360], [320, 480]]) {
+    for (const [largo, alto] of [
+      [640, 320],
+      [320, 640],
+      [568, 300],
+      [760, 360],
+      [320, 480],
+    ]) {
       await scheda.setViewport({ width: largo, height: alto });
       const inVista = await scheda
-        .waitForFunction(() => {
-          const r = document.getElementById("riga").getBoundingClientRect();
-          return r.top >= -1 && r.bottom <= innerHeight + 1;
-        }, { timeout: 2000 })
-        .then(() => true, () => false);
+        .waitForFunction(
+          () => {
+            const r = document.getElementById("riga").getBoundingClientRect();
+            return r.top >= -1 && r.bottom <= innerHeight + 1;
+          },
+          { timeout: 2000 },
+        )
+        .then(
+          () => true,
+          () => false,
+        );
       if (!inVista) {
         throw new Error(`${dove}: turned to ${largo} by ${alto}, the input line is out of sight`);
       }
@@ -296,7 +347,12 @@ const leggiCalcoli = (scheda) =>
       intestazioni: [...s.querySelectorAll("thead th, tbody th")].map((th) => th.textContent),
       righe: [...s.querySelectorAll("tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
       polinomio: s.querySelector(".polinomio")?.textContent ?? null,
-      risultato: s.querySelector(".risultato")?.textContent.split(" = ").pop().replace(/[₀-₉]+$/, "") ?? null,
+      risultato:
+        s
+          .querySelector(".risultato")
+          ?.textContent.split(" = ")
+          .pop()
+          .replace(/[₀-₉]+$/, "") ?? null,
       frase: s.textContent,
     })),
   );
@@ -318,7 +374,12 @@ function controllaDivisioni(c, numero, risposta) {
     resti = r + resti;
     n = q;
   }
-  if (n !== 0 || resti !== risposta || c.risultato !== risposta || !c.frase.includes(`si ottiene ${risposta}₂, proprio la risposta del programma`)) {
+  if (
+    n !== 0 ||
+    resti !== risposta ||
+    c.risultato !== risposta ||
+    !c.frase.includes(`si ottiene ${risposta}₂, proprio la risposta del programma`)
+  ) {
     return `the remainders give ${resti}, ending at ${n}, and it says ${JSON.stringify(c.frase.slice(0, 300))}`;
   }
   return null;
@@ -334,15 +395,23 @@ function controllaPotenze(c, parola, risposta) {
   }
   const [posizioni, pesi, cifre] = c.righe.map((r) => r.slice(1));
   const esponenti = [...parola].map((_, i) => String(parola.length - 1 - i));
-  if (posizioni.join() !== esponenti.join() || pesi.join() !== esponenti.map((k) => `2^${k}`).join() || cifre.join("") !== parola) {
+  if (
+    posizioni.join() !== esponenti.join() ||
+    pesi.join() !== esponenti.map((k) => `2^${k}`).join() ||
+    cifre.join("") !== parola
+  ) {
     return `the table ${JSON.stringify(c.righe)}`;
   }
   const [scritta, termini, ...resto] = (c.polinomio ?? "").split(" = ");
   const uni = esponenti.filter((_, i) => parola[i] === "1").map((k) => 2 ** Number(k));
   const valori = uni.length > 1 ? [uni.join(" + ")] : [];
-  if (scritta !== `${parola}₂` || termini !== [...parola].map((d, i) => `${d}·2^${esponenti[i]}`).join(" + ") ||
-      resto.join(" = ") !== [...valori, `${risposta}₁₀`].join(" = ") || uni.reduce((a, b) => a + b, 0) !== Number(risposta) ||
-      c.risultato !== risposta) {
+  if (
+    scritta !== `${parola}₂` ||
+    termini !== [...parola].map((d, i) => `${d}·2^${esponenti[i]}`).join(" + ") ||
+    resto.join(" = ") !== [...valori, `${risposta}₁₀`].join(" = ") ||
+    uni.reduce((a, b) => a + b, 0) !== Number(risposta) ||
+    c.risultato !== risposta
+  ) {
     return `the sum ${JSON.stringify(c.polinomio)} for the answer ${risposta}`;
   }
   return null;
@@ -365,12 +434,17 @@ async function calcoli(scheda, url, dove, ambiente) {
     for (let i = 0; i < lista.length; i += 10) {
       const gruppo = lista.slice(i, i + 10);
       const testo = gruppo.map((n) => `${scelta}\n${dai(n)}\n`).join("");
-      const risposte = [...nativo(ambiente.programma, testo).uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm)]
-        .map((m) => m[1]);
+      const risposte = [
+        ...nativo(ambiente.programma, testo).uscita.matchAll(/^\*\* Il numero (?:binario|decimale) e': (\S+) \*\*$/gm),
+      ].map((m) => m[1]);
       await incolla(scheda, testo);
       await attendiStato(scheda, ["attesa"]);
       const ultimo = `di ${dai(gruppo[gruppo.length - 1])}${scelta === "1" ? "₁₀" : "₂"} in base`;
-      await scheda.waitForFunction((u) => [...document.querySelectorAll("#calcoli h3")].pop()?.textContent.includes(u), { timeout: 5000 }, ultimo);
+      await scheda.waitForFunction(
+        (u) => [...document.querySelectorAll("#calcoli h3")].pop()?.textContent.includes(u),
+        { timeout: 5000 },
+        ultimo,
+      );
       const tutti = await leggiCalcoli(scheda);
       const visti = tutti.slice(-gruppo.length);
       // Numbered one after another, in the transcript's order.
@@ -386,22 +460,39 @@ async function calcoli(scheda, url, dove, ambiente) {
     }
   }
   for (const [parola, perche] of [
-    ["102", "«Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1."],
-    ["1".repeat(31), "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri."],
+    [
+      "102",
+      "«Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1.",
+    ],
+    [
+      "1".repeat(31),
+      "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri.",
+    ],
   ]) {
     await incolla(scheda, `2\n${parola}\n0001\n`);
     await attendiStato(scheda, ["attesa"]);
     await scheda
-      .waitForFunction((p) => [...document.querySelectorAll("#calcoli section")].at(-2)?.textContent.includes(p), { timeout: 2000 }, perche)
+      .waitForFunction(
+        (p) => [...document.querySelectorAll("#calcoli section")].at(-2)?.textContent.includes(p),
+        { timeout: 2000 },
+        perche,
+      )
       .catch(() => {});
     const [rifiuto, uno] = (await leggiCalcoli(scheda)).slice(-2);
-    if (rifiuto.righe.length > 0 || !rifiuto.frase.includes(perche) || !rifiuto.frase.includes("Non c'è quindi un calcolo da mostrare") ||
-        uno.risultato !== "1" || uno.numero !== rifiuto.numero + 1) {
+    if (
+      rifiuto.righe.length > 0 ||
+      !rifiuto.frase.includes(perche) ||
+      !rifiuto.frase.includes("Non c'è quindi un calcolo da mostrare") ||
+      uno.risultato !== "1" ||
+      uno.numero !== rifiuto.numero + 1
+    ) {
       guasti.push(`the word ${parola.slice(0, 8)}: ${JSON.stringify(rifiuto.frase)}, then 0001 gives ${uno.risultato}`);
     }
   }
   if (guasti.length > 0) {
-    throw new Error(`${dove}: "Come si fa" is wrong for ${guasti.length} requests, first ${guasti.slice(0, 3).join("; ")}`);
+    throw new Error(
+      `${dove}: "Come si fa" is wrong for ${guasti.length} requests, first ${guasti.slice(0, 3).join("; ")}`,
+    );
   }
 }
 
@@ -423,11 +514,18 @@ async function stampa(scheda, url, dove, ambiente) {
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
   const aperto = await stampata(scheda, ambiente);
   const larghi = await sovrapposti(scheda, ambiente);
-  if (chiuso.pagine < 2 || aperto.pagine < chiuso.pagine || chiuso.testo.includes("Dividendo") || !aperto.testo.includes("Dividendo") ||
-      larghi.length > 0) {
-    throw new Error(`${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso.pagine} pages, ` +
-      `${aperto.pagine} with the working open, which ${aperto.testo.includes("Dividendo") ? "shows" : "does not show"}; ` +
-      `the tables of blocks ${larghi.join() || "none"} run over others or off the page`);
+  if (
+    chiuso.pagine < 2 ||
+    aperto.pagine < chiuso.pagine ||
+    chiuso.testo.includes("Dividendo") ||
+    !aperto.testo.includes("Dividendo") ||
+    larghi.length > 0
+  ) {
+    throw new Error(
+      `${dove}: printed, a session of ${(await tutto(scheda)).split("\n").length} lines takes ${chiuso.pagine} pages, ` +
+        `${aperto.pagine} with the working open, which ${aperto.testo.includes("Dividendo") ? "shows" : "does not show"}; ` +
+        `the tables of blocks ${larghi.join() || "none"} run over others or off the page`,
+    );
   }
   // Ten conversions of 16-bit numbers, both ways, with their working open:
   // a few pages, not one a table, and no table over another.
@@ -435,14 +533,21 @@ async function stampa(scheda, url, dove, ambiente) {
   await attendiStato(scheda, ["attesa"]);
   await scheda.click("#come summary");
   await scheda.focus("#riga");
-  await incolla(scheda, Array.from({ length: 10 }, (_, i) => (i % 2 ? `2\n${(40000 + 2371 * i).toString(2)}\n` : `1\n${40000 + 2371 * i}\n`)).join(""));
+  await incolla(
+    scheda,
+    Array.from({ length: 10 }, (_, i) =>
+      i % 2 ? `2\n${(40000 + 2371 * i).toString(2)}\n` : `1\n${40000 + 2371 * i}\n`,
+    ).join(""),
+  );
   await attendiStato(scheda, ["attesa"]);
   await scheda.waitForFunction(() => document.querySelectorAll("#calcoli section").length === 10, { timeout: 5000 });
   const dieci = await stampata(scheda, ambiente);
   const stretti = await sovrapposti(scheda, ambiente);
   if (dieci.pagine > 4 || (dieci.testo.match(/Conversione di/g) || []).length !== 10 || stretti.length > 0) {
-    throw new Error(`${dove}: ten 16-bit conversions with their working print on ${dieci.pagine} A4 pages, not 4 at most; ` +
-      `the tables of blocks ${stretti.join() || "none"} run over others or off the page`);
+    throw new Error(
+      `${dove}: ten 16-bit conversions with their working print on ${dieci.pagine} A4 pages, not 4 at most; ` +
+        `the tables of blocks ${stretti.join() || "none"} run over others or off the page`,
+    );
   }
   if (!ambiente.stampa) {
     return;
@@ -452,14 +557,18 @@ async function stampa(scheda, url, dove, ambiente) {
     const fatti = await scheda.evaluate(() => {
       const t = document.getElementById("trascrizione");
       return {
-        nascosti: [".riga", ".comandi", "footer"].filter((s) => getComputedStyle(document.querySelector(s)).display !== "none"),
+        nascosti: [".riga", ".comandi", "footer"].filter(
+          (s) => getComputedStyle(document.querySelector(s)).display !== "none",
+        ),
         intera: t.scrollHeight <= t.clientHeight + 1,
         calcoli: getComputedStyle(document.getElementById("come")).display !== "none",
       };
     });
     if (fatti.nascosti.length > 0 || !fatti.intera || !fatti.calcoli) {
-      throw new Error(`${dove}: in print ${fatti.nascosti.join(", ") || "nothing shown should be"} shows, ` +
-        `the transcript is ${fatti.intera ? "" : "not "}whole, the open working is ${fatti.calcoli ? "" : "not "}there`);
+      throw new Error(
+        `${dove}: in print ${fatti.nascosti.join(", ") || "nothing shown should be"} shows, ` +
+          `the transcript is ${fatti.intera ? "" : "not "}whole, the open working is ${fatti.calcoli ? "" : "not "}there`,
+      );
     }
   } finally {
     await scheda.emulateMediaType(null);
@@ -481,9 +590,18 @@ async function sovrapposti(scheda, ambiente) {
       const pagina = document.getElementById("calcoli").getBoundingClientRect();
       const blocchi = [...document.querySelectorAll("#calcoli section")];
       const tavole = blocchi.map((b) => [...b.querySelectorAll("table")].map((t) => t.getBoundingClientRect()));
-      const sopra = (r, q) => r.left < q.right - 1 && q.left < r.right - 1 && r.top < q.bottom - 1 && q.top < r.bottom - 1;
-      return blocchi.map((_, i) => i).filter((i) => tavole[i].some((r) => r.right > pagina.right + 1 ||
-        blocchi.some((altro, j) => j !== i && sopra(r, altro.getBoundingClientRect())))).map((i) => i + 1);
+      const sopra = (r, q) =>
+        r.left < q.right - 1 && q.left < r.right - 1 && r.top < q.bottom - 1 && q.top < r.bottom - 1;
+      return blocchi
+        .map((_, i) => i)
+        .filter((i) =>
+          tavole[i].some(
+            (r) =>
+              r.right > pagina.right + 1 ||
+              blocchi.some((altro, j) => j !== i && sopra(r, altro.getBoundingClientRect())),
+          ),
+        )
+        .map((i) => i + 1);
     });
   } finally {
     await scheda.emulateMediaType(null);
@@ -506,20 +624,21 @@ async function stampata(scheda, ambiente) {
 async function stampaLunga(scheda, url, dove, ambiente) {
   await scheda.goto(url);
   await attendiStato(scheda, ["attesa"]);
-  const premi = (risposta) => scheda.evaluate((risposta) => {
-    const fatto = { chiesto: null, stampato: false };
-    window.confirm = (testo) => {
-      fatto.chiesto = testo;
-      return risposta;
-    };
-    // A print over, as the browser's own would end.
-    window.print = () => {
-      fatto.stampato = true;
-      dispatchEvent(new Event("afterprint"));
-    };
-    document.getElementById("stampa").click();
-    return fatto;
-  }, risposta);
+  const premi = (risposta) =>
+    scheda.evaluate((risposta) => {
+      const fatto = { chiesto: null, stampato: false };
+      window.confirm = (testo) => {
+        fatto.chiesto = testo;
+        return risposta;
+      };
+      // A print over, as the browser's own would end.
+      window.print = () => {
+        fatto.stampato = true;
+        dispatchEvent(new Event("afterprint"));
+      };
+      document.getElementById("stampa").click();
+      return fatto;
+    }, risposta);
   await incolla(scheda, "1\n10\n");
   await attendiStato(scheda, ["attesa"]);
   const corta = await premi(false);
@@ -557,7 +676,11 @@ const FILE = [
   ["meta.txt", Buffer.from("1\n", "latin1"), "trascinato"],
   ["ritorni.txt", Buffer.from("2\r101\r0\r", "latin1"), "trascinato"],
   ["accenti.txt", Buffer.from("2\n\xe8\n" + "\xe8".repeat(11) + "\n2\n101", "latin1"), "scelto"],
-  ["grande.txt", Buffer.from("1\n1073741823\n".repeat(30000) + "2\n" + "1".repeat(70000) + "\n0\n", "latin1"), "trascinato"],
+  [
+    "grande.txt",
+    Buffer.from("1\n1073741823\n".repeat(30000) + "2\n" + "1".repeat(70000) + "\n0\n", "latin1"),
+    "trascinato",
+  ],
 ];
 
 async function fileRichieste(scheda, url, dove, ambiente) {
@@ -584,29 +707,41 @@ async function fileRichieste(scheda, url, dove, ambiente) {
       const [finestra] = await Promise.all([scheda.waitForFileChooser({ timeout: 5000 }), scheda.click("#apri")]);
       await finestra.accept([percorso]);
     } else {
-      await scheda.evaluate((nome, base64) => {
-        const dati = new DataTransfer();
-        dati.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], nome, { type: "text/plain" }));
-        const bersaglio = document.getElementById("trascrizione");
-        for (const tipo of ["dragenter", "dragover", "drop"]) {
-          bersaglio.dispatchEvent(new DragEvent(tipo, { dataTransfer: dati, bubbles: true, cancelable: true }));
-        }
-      }, nome, byte.toString("base64"));
+      await scheda.evaluate(
+        (nome, base64) => {
+          const dati = new DataTransfer();
+          dati.items.add(
+            new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], nome, { type: "text/plain" }),
+          );
+          const bersaglio = document.getElementById("trascrizione");
+          for (const tipo of ["dragenter", "dragover", "drop"]) {
+            bersaglio.dispatchEvent(new DragEvent(tipo, { dataTransfer: dati, bubbles: true, cancelable: true }));
+          }
+        },
+        nome,
+        byte.toString("base64"),
+      );
     }
     const segno = `── Nuova sessione: richieste dal file «${nome}» ──\n`;
-    await scheda.waitForFunction((s) => globalThis.segniVisti.includes(s), { timeout: 5000 }, segno).catch(() => {
-      throw new Error(`${dove}, the file ${nome} ${come}: the page does not start it`);
-    });
+    await scheda
+      .waitForFunction((s) => globalThis.segniVisti.includes(s), { timeout: 5000 }, segno)
+      .catch(() => {
+        throw new Error(`${dove}, the file ${nome} ${come}: the page does not start it`);
+      });
     await attendiStato(scheda, ["finito"], 20000);
     const { uscita, stato } = nativo(ambiente.programma, byte);
     const visto = await corrente(scheda);
     const detto = await scheda.$eval("#stato strong", (e) => e.textContent).catch(() => "");
     const intero = uscita.length <= LIMITE - BLOCCO;
     if (!(intero ? visto === uscita : uscita.endsWith(visto) && visto.length >= LIMITE - BLOCCO - segno.length)) {
-      throw new Error(`${dove}, the file ${nome} ${come}: the page shows ${breve(visto)} where ${ambiente.programma} writes ${breve(uscita)}`);
+      throw new Error(
+        `${dove}, the file ${nome} ${come}: the page shows ${breve(visto)} where ${ambiente.programma} writes ${breve(uscita)}`,
+      );
     }
     if (!detto.startsWith(`Il programma è terminato con stato di uscita ${stato}:`)) {
-      throw new Error(`${dove}, the file ${nome} ${come}: the page says ${JSON.stringify(detto)}, the program ends with ${stato}`);
+      throw new Error(
+        `${dove}, the file ${nome} ${come}: the page says ${JSON.stringify(detto)}, the program ends with ${stato}`,
+      );
     }
   }
 }
@@ -632,10 +767,30 @@ async function avviso(scheda, url) {
 // whose policy lets the script run but not compile WebAssembly.
 async function avvisi(lancia, b, indirizzi, politiche, guasti) {
   const casi = [
-    ["without WebAssembly", b.senzaWasm, indirizzi, /non esegue WebAssembly.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
-    ["with JavaScript off", b.senzaScript, indirizzi, /JavaScript è disattivato.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
-    ["served under default-src 'self'", {}, [["http", politiche.stessa]], /Content Security Policy.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/],
-    ["served without 'wasm-unsafe-eval'", {}, [["http", politiche.senzaWasm]], /non ha permesso di avviare il suo codice WebAssembly.*altro browser.*Messaggio del browser: \S/],
+    [
+      "without WebAssembly",
+      b.senzaWasm,
+      indirizzi,
+      /non esegue WebAssembly.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/,
+    ],
+    [
+      "with JavaScript off",
+      b.senzaScript,
+      indirizzi,
+      /JavaScript è disattivato.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/,
+    ],
+    [
+      "served under default-src 'self'",
+      {},
+      [["http", politiche.stessa]],
+      /Content Security Policy.*altro browser.*travasio come programma per Windows o per Linux: si trova tra i file della stessa versione/,
+    ],
+    [
+      "served without 'wasm-unsafe-eval'",
+      {},
+      [["http", politiche.senzaWasm]],
+      /non ha permesso di avviare il suo codice WebAssembly.*altro browser.*Messaggio del browser: \S/,
+    ],
   ];
   for (const [come, opzioni, dove, voluto] of casi) {
     const istanza = await lancia(opzioni);
@@ -647,8 +802,11 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
       for (const [via, url] of dove) {
         const { testo, scrivibile, occupato } = await avviso(scheda, url);
         if (!voluto.test(testo) || scrivibile || occupato) {
-          guasti.push(`${b.nome} ${come}, ${via}: the page says ${JSON.stringify(testo)}` +
-            (scrivibile ? " and lets the line be typed into" : "") + (occupato ? " and that the program is working" : ""));
+          guasti.push(
+            `${b.nome} ${come}, ${via}: the page says ${JSON.stringify(testo)}` +
+              (scrivibile ? " and lets the line be typed into" : "") +
+              (occupato ? " and that the program is working" : ""),
+          );
         }
       }
     } finally {
@@ -658,5 +816,24 @@ async function avvisi(lancia, b, indirizzi, politiche, guasti) {
 }
 
 module.exports = {
-  avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste,
-  attendiStato, tutto, corrente, pausa, breve, riga, incolla, nativo, salva, leggiCalcoli };
+  avvisi,
+  ripresa,
+  incollaGrande,
+  pulsante,
+  rigaLunga,
+  girata,
+  calcoli,
+  stampa,
+  stampaLunga,
+  fileRichieste,
+  attendiStato,
+  tutto,
+  corrente,
+  pausa,
+  breve,
+  riga,
+  incolla,
+  nativo,
+  salva,
+  leggiCalcoli,
+};

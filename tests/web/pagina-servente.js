@@ -14,7 +14,11 @@ function Servente(pagina, intestazioni = {}) {
       risposta.writeHead(404, { "Content-Type": "text/plain" }).end("no\n");
       return;
     }
-    risposta.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store", ...intestazioni });
+    risposta.writeHead(200, {
+      "Content-Type": "text/html; charset=utf-8",
+      "Cache-Control": "no-store",
+      ...intestazioni,
+    });
     risposta.end(fs.readFileSync(pagina));
   });
   return new Promise((pronto) => {

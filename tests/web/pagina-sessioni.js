@@ -197,7 +197,10 @@ const SESSIONI = [
   },
   {
     nome: "Ctrl-D after lines pasted at once",
-    passi: [[["incolla", "1\n12\n"], DECIMALE + inBinario("1100")], [["ctrl-d"], "\n"]],
+    passi: [
+      [["incolla", "1\n12\n"], DECIMALE + inBinario("1100")],
+      [["ctrl-d"], "\n"],
+    ],
     uscita: 0,
   },
   {

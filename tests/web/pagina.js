@@ -22,8 +22,27 @@ const puppeteer = require("puppeteer-core");
 const { MENU, BINARIO, LUNGO, SESSIONI, eco, richieste, risposte } = require("./pagina-sessioni.js");
 const { Servente } = require("./pagina-servente.js");
 const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
-const { avvisi, ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste } = require("./pagina-scuola.js");
-const { answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints } = require("./pagina-fedele.js");
+const {
+  avvisi,
+  ripresa,
+  incollaGrande,
+  pulsante,
+  rigaLunga,
+  girata,
+  calcoli,
+  stampa,
+  stampaLunga,
+  fileRichieste,
+} = require("./pagina-scuola.js");
+const {
+  answersInSight,
+  workingFollows,
+  workingNamesWhatWasTyped,
+  lineEndAnywhere,
+  filesInOrder,
+  longWork,
+  lesserPoints,
+} = require("./pagina-fedele.js");
 
 const argomenti = process.argv.slice(2);
 const opzione = (nome) => {
@@ -52,8 +71,10 @@ function differenza(atteso, visto) {
     i++;
   }
   const pezzo = (t) => JSON.stringify(t.slice(Math.max(0, i - 30), i + 50));
-  return `they differ at byte ${i} of ${atteso.length} expected, ${visto.length} shown:\n` +
-    `    expected ${pezzo(atteso)}\n    shown    ${pezzo(visto)}`;
+  return (
+    `they differ at byte ${i} of ${atteso.length} expected, ${visto.length} shown:\n` +
+    `    expected ${pezzo(atteso)}\n    shown    ${pezzo(visto)}`
+  );
 }
 
 // The bytes each run of the program is given, and what it answers, for the
@@ -84,7 +105,9 @@ function controllaTabelle() {
       const fatto = spawnSync(programma, [], { input: corsa.ingresso, encoding: "latin1" });
       const uscita = Buffer.from(corsa.uscita, "utf8").toString("latin1");
       if (fatto.stdout !== uscita) {
-        guasti.push(`${sessione.nome}: the table is not what ${programma} answers; ${differenza(uscita, fatto.stdout)}`);
+        guasti.push(
+          `${sessione.nome}: the table is not what ${programma} answers; ${differenza(uscita, fatto.stdout)}`,
+        );
       }
     }
   }
@@ -125,7 +148,9 @@ async function attendi(scheda, atteso, dove) {
       }
       return [testo, document.body.dataset.stato];
     });
-    throw new Error(`${dove}: the page is ${stato}, and what it shows is not what a terminal shows; ${differenza(atteso, visto)}`);
+    throw new Error(
+      `${dove}: the page is ${stato}, and what it shows is not what a terminal shows; ${differenza(atteso, visto)}`,
+    );
   }
 }
 
@@ -252,8 +277,11 @@ async function forma(scheda, url, dove) {
     })(),
     licenza: document.querySelector("footer details > div")?.lang ?? "",
     // Ctrl+D is the line's: the button hands over the half-typed line first.
-    chiudi: [document.getElementById("chiudi").textContent, document.getElementById("riga").getAttribute("aria-keyshortcuts"),
-      document.getElementById("chiudi").getAttribute("aria-keyshortcuts")],
+    chiudi: [
+      document.getElementById("chiudi").textContent,
+      document.getElementById("riga").getAttribute("aria-keyshortcuts"),
+      document.getElementById("chiudi").getAttribute("aria-keyshortcuts"),
+    ],
     // A transcript that holds blocks is itself a block, not a <pre>.
     contenitore: document.getElementById("trascrizione").tagName,
   }));
@@ -356,9 +384,17 @@ async function forma(scheda, url, dove) {
   if (fatti.righeTitolo !== 1) {
     throw new Error(`${dove}: on a screen of 320 the banner takes ${fatti.righeTitolo} lines`);
   }
-  if (fatti.licenza !== "en" || /Ctrl/.test(fatti.chiudi[0]) || fatti.chiudi[1] !== "Control+D" || fatti.chiudi[2] !== null || fatti.contenitore !== "DIV") {
-    throw new Error(`${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.chiudi[0]}" ` +
-      `with the shortcut "${fatti.chiudi[1]}", the transcript is a ${fatti.contenitore}`);
+  if (
+    fatti.licenza !== "en" ||
+    /Ctrl/.test(fatti.chiudi[0]) ||
+    fatti.chiudi[1] !== "Control+D" ||
+    fatti.chiudi[2] !== null ||
+    fatti.contenitore !== "DIV"
+  ) {
+    throw new Error(
+      `${dove}: the licence's lang is "${fatti.licenza}", the end of input is "${fatti.chiudi[0]}" ` +
+        `with the shortcut "${fatti.chiudi[1]}", the transcript is a ${fatti.contenitore}`,
+    );
   }
 }
 
@@ -376,9 +412,16 @@ async function taglio(scheda, url, dove) {
   const visto = await scheda.$eval("#trascrizione", (e) => e.textContent);
   const atteso = MENU + (richieste(100) + risposte(100)).repeat(10);
   const inizio = atteso.length - visto.length;
-  if (!atteso.endsWith(visto) || atteso[inizio - 1] !== "\n" || visto.length > LIMITE || visto.length < LIMITE - 2 * 4096) {
-    throw new Error(`${dove}: of a transcript of ${atteso.length} characters the page keeps ${visto.length}, ` +
-      (atteso.endsWith(visto) ? `from byte ${inizio}` : "not its end"));
+  if (
+    !atteso.endsWith(visto) ||
+    atteso[inizio - 1] !== "\n" ||
+    visto.length > LIMITE ||
+    visto.length < LIMITE - 2 * 4096
+  ) {
+    throw new Error(
+      `${dove}: of a transcript of ${atteso.length} characters the page keeps ${visto.length}, ` +
+        (atteso.endsWith(visto) ? `from byte ${inizio}` : "not its end"),
+    );
   }
 }
 
@@ -492,12 +535,31 @@ async function browser(b, servente, politiche) {
         // each run from the disk; over http, the highest borders and a few.
         ambiente.casuali = via === "file://" ? 20 : 5;
         ambiente.potenze = via === "file://";
-        const prove = [ripresa, incollaGrande, pulsante, rigaLunga, girata, calcoli, stampa, stampaLunga, fileRichieste,
-          answersInSight, workingFollows, workingNamesWhatWasTyped, lineEndAnywhere, filesInOrder, longWork, lesserPoints];
-        for (const prova of prove.filter((p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name))) {
+        const prove = [
+          ripresa,
+          incollaGrande,
+          pulsante,
+          rigaLunga,
+          girata,
+          calcoli,
+          stampa,
+          stampaLunga,
+          fileRichieste,
+          answersInSight,
+          workingFollows,
+          workingNamesWhatWasTyped,
+          lineEndAnywhere,
+          filesInOrder,
+          longWork,
+          lesserPoints,
+        ];
+        for (const prova of prove.filter(
+          (p) => !process.env.TRAVASIO_PROVE || process.env.TRAVASIO_PROVE.split(",").includes(p.name),
+        )) {
           const quando = Date.now();
           await prova(scheda, url, dove, ambiente).catch((e) =>
-            guasti.push(e.message.startsWith(dove) ? e.message : `${dove}, ${prova.name}: ${e.message}`));
+            guasti.push(e.message.startsWith(dove) ? e.message : `${dove}, ${prova.name}: ${e.message}`),
+          );
           tempi.push(`${dove}, ${prova.name}: ${((Date.now() - quando) / 1000).toFixed(1)} s`);
         }
       }
@@ -515,9 +577,13 @@ async function browser(b, servente, politiche) {
     fs.rmSync(cartella, { recursive: true, force: true });
   }
   if (!breve) {
-    await avvisi((extra) => lancia(b, extra), b, indirizzi, politiche, guasti).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
+    await avvisi((extra) => lancia(b, extra), b, indirizzi, politiche, guasti).catch((e) =>
+      guasti.push(`${b.nome}: ${e.stack}`),
+    );
   }
-  console.log(`pagina.js: ${b.nome}: ${sessioniFatte} sessions passed in ${((Date.now() - inizio) / 1000).toFixed(1)} s`);
+  console.log(
+    `pagina.js: ${b.nome}: ${sessioniFatte} sessions passed in ${((Date.now() - inizio) / 1000).toFixed(1)} s`,
+  );
 }
 
 async function principale() {
@@ -533,7 +599,9 @@ async function principale() {
   const senzaWasm = await Servente(pagina, { "Content-Security-Policy": `script-src ${suo}` });
   const politiche = { stessa: stessa.url, senzaWasm: senzaWasm.url };
   try {
-    for (const b of BROWSER.filter((b) => !process.env.TRAVASIO_BROWSER || b.nome.startsWith(process.env.TRAVASIO_BROWSER))) {
+    for (const b of BROWSER.filter(
+      (b) => !process.env.TRAVASIO_BROWSER || b.nome.startsWith(process.env.TRAVASIO_BROWSER),
+    )) {
       await browser(b, servente, politiche).catch((e) => guasti.push(`${b.nome}: ${e.stack}`));
     }
   } finally {
