@@ -5,8 +5,9 @@
 //
 //   nuovo()                     an empty record
 //   leggi(testo)                a record from what was stored (JSON), or an
-//                               empty one; an exercise left in the middle counts
-//                               as skipped
+//                               empty one
+//   inCorso(registro)           the exercise begun and not left, or null: a
+//                               visit that ends in the middle takes it up again
 //   inizia(registro, esercizio) a new exercise { verso, domanda, livello }
 //   rispondi(registro, testo, giusta)  an answer to the current one
 //   aiuto(registro) / soluzione(registro)  a hint given, the working shown
@@ -28,11 +29,13 @@ export function leggi(testo) {
     if (!r || !Array.isArray(r.esercizi) || !Number.isInteger(r.fila)) {
       return nuovo();
     }
-    const esercizi = r.esercizi.filter((e) => e && BASI[e.verso] && typeof e.domanda === "string" && Array.isArray(e.risposte));
-    for (const e of esercizi) {
+    const esercizi = r.esercizi.filter(
+      (e) => e && BASI[e.verso] && typeof e.domanda === "string" && Array.isArray(e.risposte),
+    );
+    // Only the last can be in the middle.
+    for (const e of esercizi.slice(0, -1)) {
       if (e.stato === "in corso") {
         e.stato = esito(e) ?? "saltato";
-        r.fila = ["giusta", "sbagliata"].includes(e.stato) ? r.fila : 0;
       }
     }
     return { esercizi, fila: r.fila };
@@ -41,13 +44,13 @@ export function leggi(testo) {
   }
 }
 
-const corrente = (r) => {
+export const inCorso = (r) => {
   const e = r.esercizi[r.esercizi.length - 1];
   return e && e.stato === "in corso" ? e : null;
 };
 
 export function chiudi(r) {
-  const e = corrente(r);
+  const e = inCorso(r);
   if (e !== null) {
     e.stato = esito(e) ?? "saltato";
     if (e.stato !== "giusta" && e.stato !== "sbagliata") {
@@ -64,7 +67,7 @@ export function inizia(r, { verso, domanda, livello }) {
 
 // The first answer counts in the score, and in the run of right ones.
 export function rispondi(r, testo, giusta) {
-  const e = corrente(r);
+  const e = inCorso(r);
   if (e === null) {
     return;
   }
@@ -76,14 +79,14 @@ export function rispondi(r, testo, giusta) {
 }
 
 export function aiuto(r) {
-  const e = corrente(r);
+  const e = inCorso(r);
   if (e !== null) {
     e.aiuti++;
   }
 }
 
 export function soluzione(r) {
-  const e = corrente(r);
+  const e = inCorso(r);
   if (e !== null) {
     e.soluzione = true;
   }
