@@ -152,20 +152,37 @@ function dettoBinario(e, domanda) {
   const riga = e.troppo ? "" : ` È il resto della divisione ${italiano(n)} : 2, la riga segnata.`;
   switch (e.errore) {
     case "invertita":
-      return "Hai letto i resti dall'alto verso il basso: si leggono dal basso verso l'alto. " +
-        "Il primo resto è la cifra delle unità, l'ultima a destra." + riga;
+      return (
+        "Hai letto i resti dall'alto verso il basso: si leggono dal basso verso l'alto. " +
+        "Il primo resto è la cifra delle unità, l'ultima a destra." +
+        riga
+      );
     case "prima-mancante":
-      return "Manca l'ultimo resto, la cifra più a sinistra: si divide finché il quoziente non diventa 0, " +
-        "e anche il resto di quell'ultima divisione si scrive." + riga;
+      return (
+        "Manca l'ultimo resto, la cifra più a sinistra: si divide finché il quoziente non diventa 0, " +
+        "e anche il resto di quell'ultima divisione si scrive." +
+        riga
+      );
     case "cifra":
-      return (e.sbagliate === 1 ? "La cifra segnata è sbagliata." : `Le cifre sbagliate sono ${e.sbagliate}: quella segnata è la prima, contando da destra.`) + riga;
+      return (
+        (e.sbagliate === 1
+          ? "La cifra segnata è sbagliata."
+          : `Le cifre sbagliate sono ${e.sbagliate}: quella segnata è la prima, contando da destra.`) + riga
+      );
     default: {
       const quante = Math.abs(e.lunghe - e.divisioni);
       const conta = `Le divisioni sono ${e.divisioni} e ognuna dà una cifra: `;
-      const sbaglio = e.lunghe < e.divisioni
-        ? `${quante === 1 ? "manca" : "mancano"} ${cifreDette(quante)}.`
-        : `${quante === 1 ? "c'è una cifra" : `ci sono ${quante} cifre`} di troppo.`;
-      const dove = e.troppo ? " La cifra segnata è di troppo." : e.manca ? " Qui manca una cifra." : " La cifra segnata, la prima che non va contando da destra, è sbagliata.";
+      const sbaglio =
+        e.lunghe < e.divisioni
+          ? `${quante === 1 ? "manca" : "mancano"} ${cifreDette(quante)}.`
+          : `${quante === 1 ? "c'è una cifra" : `ci sono ${quante} cifre`} di troppo.`;
+      const dove = e.troppo
+        ? " La cifra segnata è di troppo."
+        : e.manca
+          ? quante === 1 || e.lunghe > e.divisioni
+            ? " Qui manca una cifra."
+            : " Il segno è al posto della prima che manca, contando da destra."
+          : " La cifra segnata, la prima che non va contando da destra, è sbagliata.";
       return conta + sbaglio + dove + riga;
     }
   }
@@ -176,11 +193,15 @@ function dettoDecimale(e) {
     case "altra-base":
       return "Hai riscritto il numero in base due: la risposta va in base dieci, la somma dei pesi delle cifre 1.";
     case "doppio":
-      return "La tua risposta è il doppio del valore: hai contato le posizioni da 1. " +
-        `La cifra più a destra è in posizione 0, e il suo peso è ${potenza(0)} (segnato nella tabella).`;
+      return (
+        "La tua risposta è il doppio del valore: hai contato le posizioni da 1. " +
+        `La cifra più a destra è in posizione 0, e il suo peso è ${potenza(0)} (segnato nella tabella).`
+      );
     case "meta":
-      return "La tua risposta è la metà del valore: hai dato a ogni cifra il peso di quella alla sua destra. " +
-        `La cifra più a destra ha peso ${potenza(0)} (segnato nella tabella), e ogni peso verso sinistra è il doppio del precedente.`;
+      return (
+        "La tua risposta è la metà del valore: hai dato a ogni cifra il peso di quella alla sua destra. " +
+        `La cifra più a destra ha peso ${potenza(0)} (segnato nella tabella), e ogni peso verso sinistra è il doppio del precedente.`
+      );
     case "peso":
       return {
         fuori: `Hai lasciato fuori il peso ${potenza(e.peso)}, segnato nella tabella: la sua cifra è 1, quindi si somma.`,

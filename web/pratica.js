@@ -23,19 +23,24 @@ const DB = "decimale-binario";
 
 const LETTURA = {
   vuota: () => "Scrivi la risposta, poi premi Invio.",
-  cifre: (binaria) => (binaria ? "In base due si scrivono solo le cifre 0 e 1." : "In base dieci si scrivono solo le cifre da 0 a 9."),
+  cifre: (binaria) =>
+    binaria ? "In base due si scrivono solo le cifre 0 e 1." : "In base dieci si scrivono solo le cifre da 0 a 9.",
   gruppi: () => "Scrivi il numero tutto attaccato, oppure con le migliaia a gruppi di tre: 24931, 24.931 o 24 931.",
   virgola: () => "La risposta è un numero intero: senza virgola.",
 };
 
 // What the browser keeps: the record, the level and the direction chosen.
-function memoria() {
-  let dati = {};
+function letto() {
   try {
-    dati = JSON.parse(localStorage.getItem(CHIAVE) ?? "{}") ?? {};
+    return JSON.parse(localStorage.getItem(CHIAVE) ?? "{}") ?? {};
   } catch {
-    dati = {};
+    // Storage off, or what it held not ours: a visit begun afresh.
+    return {};
   }
+}
+
+function memoria() {
+  const dati = letto();
   return {
     registro: R.leggi(JSON.stringify(dati.registro ?? null)),
     livello: LIVELLI[dati.livello] ? dati.livello : 1,
@@ -60,11 +65,13 @@ export function pratica({ modulo }) {
   let corrente = null;
   let estratti = 0;
 
-  livelloEl.replaceChildren(...LIVELLI.map((l, i) => {
-    const o = crea("option", null, [l.nome]);
-    o.value = String(i);
-    return o;
-  }));
+  livelloEl.replaceChildren(
+    ...LIVELLI.map((l, i) => {
+      const o = crea("option", null, [l.nome]);
+      o.value = String(i);
+      return o;
+    }),
+  );
   livelloEl.value = String(tenuto.livello);
   for (const v of versi) {
     v.checked = v.value === tenuto.verso;
@@ -125,7 +132,14 @@ export function pratica({ modulo }) {
     }
     const { verso: v, domanda: d } = e;
     const date = e.risposte ?? [];
-    corrente = { verso: v, domanda: d, risposta, sbagliate: date.filter((x) => !x.giusta).length, vista: e.soluzione === true, finito: false };
+    corrente = {
+      verso: v,
+      domanda: d,
+      risposta,
+      sbagliate: date.filter((x) => !x.giusta).length,
+      vista: e.soluzione === true,
+      finito: false,
+    };
     if (inizia) {
       R.inizia(registro, { verso: v, domanda: d, livello: e.livello });
     }
@@ -146,8 +160,22 @@ export function pratica({ modulo }) {
   // The marked row or weight brought into sight, «Riprova» with it (its
   // bar stays at the top of the screen as the practice scrolls).
   function inVista() {
-    const segno = correzione.querySelector("tr[data-peso], td mark[data-peso]") ?? correzione.querySelector("[data-peso]") ?? correzione;
-    segno.scrollIntoView({ block: "center" });
+    const segno =
+      correzione.querySelector("tr[data-peso], td mark[data-peso]") ??
+      correzione.querySelector("[data-peso]") ??
+      correzione;
+    // Once laid out: Firefox scrolls to the focus moved there first. A
+    // correction that fits below the buttons is shown whole, from the
+    // student's answer; a longer one, the mark at the screen's middle.
+    requestAnimationFrame(() => {
+      const barra = riprova.parentElement.getBoundingClientRect().height;
+      if (correzione.getBoundingClientRect().height <= innerHeight - barra) {
+        correzione.style.scrollMarginTop = `${barra}px`;
+        correzione.scrollIntoView({ block: "start" });
+      } else {
+        segno.scrollIntoView({ block: "center" });
+      }
+    });
   }
 
   function correggi() {
@@ -159,7 +187,12 @@ export function pratica({ modulo }) {
       esito.textContent = LETTURA[letta.errore](binaria);
       return;
     }
-    const trovato = classifica({ verso: corrente.verso, domanda: corrente.domanda, risposta: corrente.risposta, cifre: letta.cifre });
+    const trovato = classifica({
+      verso: corrente.verso,
+      domanda: corrente.domanda,
+      risposta: corrente.risposta,
+      cifre: letta.cifre,
+    });
     R.rispondi(registro, scritto, trovato.errore === null);
     conserva();
     const forte = (testo) => crea("strong", null, [testo]);
@@ -167,12 +200,17 @@ export function pratica({ modulo }) {
       const dopo = corrente.sbagliate > 0 || corrente.vista;
       esito.replaceChildren(forte(dopo ? "Giusto, ora sì!" : "Giusto!"), " ", ...uguaglianza(corrente), ".");
       if (dopo) {
-        esito.append(corrente.vista ? " Ci sei arrivato dopo aver visto la soluzione" : " Ci sei arrivato dopo il suggerimento",
-          ": nel punteggio conta la prima risposta.");
+        esito.append(
+          corrente.vista ? " Ci sei arrivato dopo aver visto la soluzione" : " Ci sei arrivato dopo il suggerimento",
+          ": nel punteggio conta la prima risposta.",
+        );
       }
       if (letta.spaziata) {
-        esito.append(" Ma il programma legge uno spazio come la fine del numero: scrivilo tutto attaccato, ",
-          crea("code", null, [letta.cifre]), ".");
+        esito.append(
+          " Ma il programma legge uno spazio come la fine del numero: scrivilo tutto attaccato, ",
+          crea("code", null, [letta.cifre]),
+          ".",
+        );
       }
       corrente.finito = true;
       riprova.hidden = true;
@@ -199,7 +237,10 @@ export function pratica({ modulo }) {
     } else {
       R.aiuto(registro);
       conserva();
-      esito.replaceChildren(forte("Non è giusto."), " Ecco un suggerimento; poi «Riprova», oppure «Mostra la soluzione».");
+      esito.replaceChildren(
+        forte("Non è giusto."),
+        " Ecco un suggerimento; poi «Riprova», oppure «Mostra la soluzione».",
+      );
       correzione.append(frase, passo(trovato));
       mostra.hidden = false;
     }
@@ -219,7 +260,12 @@ export function pratica({ modulo }) {
   }
 
   const lavoro = (peso) =>
-    procedimento({ verso: corrente.verso, risposta: corrente.risposta, digitato: corrente.domanda, segno: peso ?? undefined });
+    procedimento({
+      verso: corrente.verso,
+      risposta: corrente.risposta,
+      digitato: corrente.domanda,
+      segno: peso ?? undefined,
+    });
 
   campo.addEventListener("keydown", (evento) => {
     if (evento.key === "Enter" && !evento.isComposing) {
@@ -244,7 +290,12 @@ export function pratica({ modulo }) {
     const peso = segno ? Number(segno.dataset.peso) : undefined;
     const frase = correzione.querySelector(".correzione");
     correzione.replaceChildren(...(frase ? [frase] : []), lavoro(peso));
-    esito.replaceChildren(crea("strong", null, ["La soluzione:"]), " ", ...uguaglianza(corrente), ". Il calcolo è qui sotto.");
+    esito.replaceChildren(
+      crea("strong", null, ["La soluzione:"]),
+      " ",
+      ...uguaglianza(corrente),
+      ". Il calcolo è qui sotto.",
+    );
     mostra.hidden = true;
     riprova.hidden = false;
     riprova.focus({ preventScroll: true });
@@ -280,7 +331,11 @@ export function pratica({ modulo }) {
     registro.esercizi.length = 0;
     registro.fila = 0;
     if (corrente !== null && !corrente.finito) {
-      R.inizia(registro, { verso: corrente.verso, domanda: corrente.domanda, livello: LIVELLI[Number(livelloEl.value)].nome });
+      R.inizia(registro, {
+        verso: corrente.verso,
+        domanda: corrente.domanda,
+        livello: LIVELLI[Number(livelloEl.value)].nome,
+      });
     }
     conserva();
   });

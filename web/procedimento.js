@@ -38,7 +38,8 @@ import { CIFRE, MASSIMO } from "./programma.js";
 
 const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
 const BASI = { 2: "due", 10: "dieci" };
-export const METODO = "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
+export const METODO =
+  "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
   "finché il quoziente non diventa 0, e si scrive ogni volta il resto.";
 
 const pedice = (base) => [...String(base)].map((c) => PEDICI[c]).join("");
@@ -74,9 +75,10 @@ function gruppi(cifre, base, segno = -1) {
   const pezzi = [];
   for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= passo) {
     const inizio = Math.max(0, fine - passo);
-    const figli = segno >= 0 && indice >= inizio && indice < fine
-      ? [cifre.slice(inizio, indice), marca(null, cifre[indice], segno), cifre.slice(indice + 1, fine)]
-      : [cifre.slice(inizio, fine)];
+    const figli =
+      segno >= 0 && indice >= inizio && indice < fine
+        ? [cifre.slice(inizio, indice), marca(null, cifre[indice], segno), cifre.slice(indice + 1, fine)]
+        : [cifre.slice(inizio, fine)];
     if (inizio === 0 && segno >= cifre.length) {
       figli.unshift(marca("manca", "_", segno));
     }
@@ -139,11 +141,19 @@ export const pulita = (testo) => senzaZeri(String(testo).replace(/\s+/g, ""));
 function tabella(didascalia, testata, righe) {
   const t = crea("table", null, [crea("caption", null, [didascalia])]);
   if (testata) {
-    t.append(crea("thead", null, [crea("tr", null, testata.map((x) => {
-      const th = crea("th", null, [x]);
-      th.scope = "col";
-      return th;
-    }))]));
+    t.append(
+      crea("thead", null, [
+        crea(
+          "tr",
+          null,
+          testata.map((x) => {
+            const th = crea("th", null, [x]);
+            th.scope = "col";
+            return th;
+          }),
+        ),
+      ]),
+    );
   }
   t.append(crea("tbody", null, righe));
   return crea("div", "scorre", [t]);
@@ -188,7 +198,11 @@ function divisioni(n) {
 // there is none to mark).
 export function tabellaDivisioni(n, { segno = null, sola = false } = {}) {
   const tutte = divisioni(n);
-  const scelte = !sola ? tutte.map((r, k) => [r, k]) : segno !== null && segno < tutte.length ? [[tutte[segno], segno]] : [[tutte.at(-1), tutte.length - 1]];
+  const scelte = !sola
+    ? tutte.map((r, k) => [r, k])
+    : segno !== null && segno < tutte.length
+      ? [[tutte[segno], segno]]
+      : [[tutte.at(-1), tutte.length - 1]];
   const corpo = scelte.map(([[d, q, r], k]) => {
     const riga = crea("tr", null, [cella("td", String(d)), cella("td", String(q)), cella("td", String(r))]);
     if (k === segno) {
@@ -198,9 +212,11 @@ export function tabellaDivisioni(n, { segno = null, sola = false } = {}) {
     }
     return riga;
   });
-  const didascalia = !sola ? "Divisioni successive per 2" : segno !== null && segno < tutte.length
-    ? crea("span", null, [`La divisione ${segno + 1}ª: il suo resto è la cifra di peso `, potenza(segno)])
-    : "L'ultima divisione: il quoziente è 0, e le divisioni finiscono";
+  const didascalia = !sola
+    ? "Divisioni successive per 2"
+    : segno !== null && segno < tutte.length
+      ? crea("span", null, [`La divisione ${segno + 1}ª: il suo resto è la cifra di peso `, potenza(segno)])
+      : "L'ultima divisione: il quoziente è 0, e le divisioni finiscono";
   return tabella(didascalia, ["Dividendo", "Quoziente", "Resto"], corpo);
 }
 
@@ -220,16 +236,25 @@ export function tabellaPesi(scritto, segno = null) {
     return td;
   };
   return tabella("Posizione e peso di ogni cifra", null, [
-    riga("Posizione", posizioni.map((k) => cella("td", String(k), quarta(k)))),
+    riga(
+      "Posizione",
+      posizioni.map((k) => cella("td", String(k), quarta(k))),
+    ),
     riga("Peso", posizioni.map(peso)),
-    riga("Cifra", [...scritto].map((c, i) => cella("td", c, quarta(posizioni[i])))),
+    riga(
+      "Cifra",
+      [...scritto].map((c, i) => cella("td", c, quarta(posizioni[i]))),
+    ),
   ]);
 }
 
 function inBinario(risposta, digitato, segno, metodo) {
   const dato = decimaleDigitato(digitato);
   const partenza = dato !== null ? dato : parseInt(risposta, 2);
-  const resti = divisioni(partenza).map((r) => r[2]).reverse().join("");
+  const resti = divisioni(partenza)
+    .map((r) => r[2])
+    .reverse()
+    .join("");
   const concorda = resti === risposta;
   // What was typed as the program reads it: a sign + and leading zeros
   // do not count.
@@ -238,19 +263,45 @@ function inBinario(risposta, digitato, segno, metodo) {
     crea("h3", null, ["Conversione di ", numero(scritto ?? partenza, 10), " in base due"]),
     ...(metodo ? [paragrafo(null, METODO)] : []),
     tabellaDivisioni(partenza, { segno }),
-    paragrafo(null, "Si leggono i resti dal basso verso l'alto: ", numero(resti, 2),
-      ...(concorda ? ["."] : [", ma il programma ha risposto ", numero(risposta, 2), "."])),
+    paragrafo(
+      null,
+      "Si leggono i resti dal basso verso l'alto: ",
+      numero(resti, 2),
+      ...(concorda ? ["."] : [", ma il programma ha risposto ", numero(risposta, 2), "."]),
+    ),
     paragrafo("risultato", "Quindi ", numero(partenza, 10), " = ", numero(risposta, 2)),
   ]);
   if (scritto !== null && scritto !== String(dato)) {
     const piu = scritto.startsWith("+");
     const zeri = /^\+?0\d/.test(scritto);
-    sezione.append(paragrafo(null, piu && zeri ? "Il segno + e gli zeri iniziali non contano: "
-      : piu ? "Il segno + non conta: " : "Gli zeri iniziali non contano: ", numero(scritto, 10), " = ", numero(partenza, 10), "."));
+    sezione.append(
+      paragrafo(
+        null,
+        piu && zeri
+          ? "Il segno + e gli zeri iniziali non contano: "
+          : piu
+            ? "Il segno + non conta: "
+            : "Gli zeri iniziali non contano: ",
+        numero(scritto, 10),
+        " = ",
+        numero(partenza, 10),
+        ".",
+      ),
+    );
   }
   const prova = polinomiale(risposta);
-  sezione.append(paragrafo("prova", crea("strong", null, ["Prova: "]), numero(risposta, 2), " = ", ...prova.nodi,
-    prova.somma === partenza ? ", proprio il numero di partenza." : `, ma il numero di partenza è ${italiano(partenza)}.`));
+  sezione.append(
+    paragrafo(
+      "prova",
+      crea("strong", null, ["Prova: "]),
+      numero(risposta, 2),
+      " = ",
+      ...prova.nodi,
+      prova.somma === partenza
+        ? ", proprio il numero di partenza."
+        : `, ma il numero di partenza è ${italiano(partenza)}.`,
+    ),
+  );
   sezione.dataset.concorda = concorda && prova.somma === partenza ? "si" : "no";
   return sezione;
 }
@@ -266,21 +317,45 @@ function inDecimale(risposta, digitato, segno) {
     tabellaPesi(scritto, segno),
     paragrafo(null, "Forma polinomiale: ogni cifra si moltiplica per il suo peso, poi si sommano i prodotti."),
     paragrafo("polinomio", numero(scritto, 2), " = ", ...somma.nodi),
-    ...(concorda ? [] : [paragrafo(null, "Si ottiene ", numero(somma.somma, 10), ", ma il programma ha risposto ", numero(risposta, 10), ".")]),
+    ...(concorda
+      ? []
+      : [
+          paragrafo(
+            null,
+            "Si ottiene ",
+            numero(somma.somma, 10),
+            ", ma il programma ha risposto ",
+            numero(risposta, 10),
+            ".",
+          ),
+        ]),
     paragrafo("risultato", "Quindi ", numero(scritto, 2), " = ", numero(risposta, 10)),
   ]);
   if (cifre !== scritto) {
-    sezione.append(paragrafo(null, "Gli zeri iniziali non contano: ", numero(scritto, 2), " = ", numero(cifre, 2), "."));
+    sezione.append(
+      paragrafo(null, "Gli zeri iniziali non contano: ", numero(scritto, 2), " = ", numero(cifre, 2), "."),
+    );
   }
   // The check: the answer divided by 2 again and again gives the digits
   // back, written as the other direction writes them.
-  const resti = divisioni(valore).map((r) => r[2]).reverse().join("");
+  const resti = divisioni(valore)
+    .map((r) => r[2])
+    .reverse()
+    .join("");
   sezione.append(
-    paragrafo("prova", crea("strong", null, ["Prova: "]), "si divide ", numero(risposta, 10),
-      " per 2 finché il quoziente non diventa 0; i resti letti dal basso verso l'alto danno ", numero(resti, 2),
+    paragrafo(
+      "prova",
+      crea("strong", null, ["Prova: "]),
+      "si divide ",
+      numero(risposta, 10),
+      " per 2 finché il quoziente non diventa 0; i resti letti dal basso verso l'alto danno ",
+      numero(resti, 2),
       resti === cifre
-        ? (cifre === scritto ? ", proprio il numero di partenza." : ", proprio il numero di partenza senza gli zeri iniziali.")
-        : ", che non è il numero di partenza."),
+        ? cifre === scritto
+          ? ", proprio il numero di partenza."
+          : ", proprio il numero di partenza senza gli zeri iniziali."
+        : ", che non è il numero di partenza.",
+    ),
     tabellaDivisioni(valore),
   );
   sezione.dataset.concorda = concorda && resti === cifre ? "si" : "no";
@@ -300,7 +375,8 @@ function intitola(sezione, ordine) {
 }
 
 export function procedimento({ verso, risposta, digitato, segno = null, metodo = true, ordine }) {
-  const sezione = verso === "decimale-binario" ? inBinario(risposta, digitato, segno, metodo) : inDecimale(risposta, digitato, segno);
+  const sezione =
+    verso === "decimale-binario" ? inBinario(risposta, digitato, segno, metodo) : inDecimale(risposta, digitato, segno);
   return intitola(sezione, ordine);
 }
 
@@ -311,8 +387,13 @@ export function rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine }
   if (digitato !== undefined) {
     frase.append("Hai scritto ", crea("code", null, [digitato]), ". ");
   }
-  frase.append(chiesto ? "Il programma ha chiesto di nuovo il numero («" : "Il programma ha risposto «", messaggio, chiesto ? "»)" : "»",
-    perche ? `, perché ${perche}.` : ".", " Non c'è quindi un calcolo da mostrare.");
+  frase.append(
+    chiesto ? "Il programma ha chiesto di nuovo il numero («" : "Il programma ha risposto «",
+    messaggio,
+    chiesto ? "»)" : "»",
+    perche ? `, perché ${perche}.` : ".",
+    " Non c'è quindi un calcolo da mostrare.",
+  );
   const sezione = crea("section", "procedimento", [crea("h3", null, [titolo ?? "Numero rifiutato"]), frase]);
   sezione.dataset.concorda = "si";
   return intitola(sezione, ordine);

@@ -112,8 +112,20 @@ export function punteggio(r) {
   return { giuste, su, saltati, fila: r.fila, testo: `Giuste: ${giuste} su ${su}, saltati: ${saltati}` };
 }
 
-const MESI = ["gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre",
-  "ottobre", "novembre", "dicembre"];
+const MESI = [
+  "gennaio",
+  "febbraio",
+  "marzo",
+  "aprile",
+  "maggio",
+  "giugno",
+  "luglio",
+  "agosto",
+  "settembre",
+  "ottobre",
+  "novembre",
+  "dicembre",
+];
 const due = (n) => String(n).padStart(2, "0");
 
 export const nomeFile = (ora) =>
@@ -125,11 +137,16 @@ export const domandaScritta = (e) =>
 const DETTO = { giusta: "giusta", sbagliata: "sbagliata", saltato: "saltato", vista: "soluzione vista senza risposta" };
 
 export function resoconto(r, ora) {
-  const righe = [`Esercizi di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
-    `ore ${due(ora.getHours())}:${due(ora.getMinutes())}`, ""];
+  const righe = [
+    `Esercizi di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
+      `ore ${due(ora.getHours())}:${due(ora.getMinutes())}`,
+    "",
+  ];
   r.esercizi.forEach((e, i) => {
     const fatto = esito(e);
-    righe.push(`${i + 1}. ${domandaScritta(e)}${e.livello ? ` (livello ${e.livello})` : ""}: ${fatto === null ? "in corso" : DETTO[fatto]}`);
+    righe.push(
+      `${i + 1}. ${domandaScritta(e)}${e.livello ? ` (livello ${e.livello})` : ""}: ${fatto === null ? "in corso" : DETTO[fatto]}`,
+    );
     if (e.risposte.length > 0) {
       const date = e.risposte.map((x) => `${x.testo} (${x.giusta ? "giusta" : "sbagliata"})`).join(", ");
       righe.push(`   ${e.risposte.length === 1 ? "Risposta data" : "Risposte date"}: ${date}`);

@@ -66,30 +66,38 @@ test("decimal to binary: every exercise up to 255 reversed, and without its lead
   });
 });
 
-test("binary to decimal: every word up to 255 doubled, halved, a weight left out or a 0 counted, typed back", { skip: senza }, () => {
-  const parole = numeri.map((n) => Number(n).toString(2));
-  const chiave = nativo(parole.map((p) => [BD, p]));
-  parole.forEach((domanda, i) => {
-    const g = Number(chiave[i]);
-    const casi = [
-      [2 * g, "doppio", 0],
-      [domanda, "altra-base", null],
-    ];
-    if (g % 2 === 0) {
-      casi.push([g / 2, "meta", 0]);
-    }
-    [...domanda].reverse().forEach((c, k) => {
-      const altro = c === "1" ? g - 2 ** k : g + 2 ** k;
-      if (altro !== g / 2) {
-        casi.push([altro, "peso", k, c === "1" ? "fuori" : "zero"]);
+test(
+  "binary to decimal: every word up to 255 doubled, halved, a weight left out or a 0 counted, typed back",
+  { skip: senza },
+  () => {
+    const parole = numeri.map((n) => Number(n).toString(2));
+    const chiave = nativo(parole.map((p) => [BD, p]));
+    parole.forEach((domanda, i) => {
+      const g = Number(chiave[i]);
+      const casi = [
+        [2 * g, "doppio", 0],
+        [domanda, "altra-base", null],
+      ];
+      if (g % 2 === 0) {
+        casi.push([g / 2, "meta", 0]);
+      }
+      [...domanda].reverse().forEach((c, k) => {
+        const altro = c === "1" ? g - 2 ** k : g + 2 ** k;
+        if (altro !== g / 2) {
+          casi.push([altro, "peso", k, c === "1" ? "fuori" : "zero"]);
+        }
+      });
+      for (const [scritto, voluto, peso, come] of casi) {
+        const esito = classifica({ verso: BD, domanda, risposta: chiave[i], cifre: String(scritto) });
+        assert.deepEqual(
+          [esito.errore, esito.peso, esito.come],
+          [voluto, peso, come],
+          `${domanda}₂ = ${g} answered ${scritto}`,
+        );
       }
     });
-    for (const [scritto, voluto, peso, come] of casi) {
-      const esito = classifica({ verso: BD, domanda, risposta: chiave[i], cifre: String(scritto) });
-      assert.deepEqual([esito.errore, esito.peso, esito.come], [voluto, peso, come], `${domanda}₂ = ${g} answered ${scritto}`);
-    }
-  });
-});
+  },
+);
 
 // Single answers, each the program's key: what is named, the weight
 // marked, and words the student must read.

@@ -178,7 +178,9 @@ const leggiPratica = (scheda) =>
       errore: c.dataset.errore ?? null,
       intero: c.querySelector(".risultato") !== null,
       segni: [...c.querySelectorAll("[data-peso]")].map((m) => [m.tagName, Number(m.dataset.peso)]),
-      estranei: [...c.querySelectorAll("[data-peso]")].filter((m) => m.tagName !== "MARK" && !m.hasAttribute("aria-current")).length,
+      estranei: [...c.querySelectorAll("[data-peso]")].filter(
+        (m) => m.tagName !== "MARK" && !m.hasAttribute("aria-current"),
+      ).length,
       dopo: (() => {
         const m = c.querySelector(".correzione mark");
         if (!m) {
@@ -378,7 +380,9 @@ async function esercitati(scheda, url, dove) {
         mossa === "gruppi" && !visto.esito.includes("uno spazio come la fine del numero") && "spazio",
       ].filter(Boolean);
       if (diversi.length > 0) {
-        guasti.push(`${riga}: ${diversi.join(", ")}: the page shows ${JSON.stringify(visto)}, not ${JSON.stringify(attesi)}`);
+        guasti.push(
+          `${riga}: ${diversi.join(", ")}: the page shows ${JSON.stringify(visto)}, not ${JSON.stringify(attesi)}`,
+        );
       }
       if (mossa === "lettere") {
         await scheda.keyboard.down("Control");
@@ -530,7 +534,12 @@ async function resoconto(scheda, url, dove) {
       return u;
     };
     HTMLAnchorElement.prototype.click = function () {
-      globalThis.salvati.push(dati.get(this.href).text().then((testo) => [this.download, testo]));
+      globalThis.salvati.push(
+        dati
+          .get(this.href)
+          .text()
+          .then((testo) => [this.download, testo]),
+      );
     };
     window.print = () => {};
   });
@@ -543,13 +552,17 @@ async function resoconto(scheda, url, dove) {
     !new RegExp(`^travasio-esercizi-${oggi}-\\d{4}\\.txt$`).test(nome) ||
     !righe[0].startsWith(`Esercizi di travasio del ${ora.getDate()} `) ||
     !righe.includes("Giuste: 6 su 8, saltati: 2") ||
-    righe.filter((r) => /^\d+\. Converti .* in base due \(livello fino a (15|255)\): (giusta|saltato)$/.test(r)).length !== 8 ||
+    righe.filter((r) => /^\d+\. Converti .* in base due \(livello fino a (15|255)\): (giusta|saltato)$/.test(r))
+      .length !== 8 ||
     righe.filter((r) => r.startsWith("   Risposta data: ")).length !== 6
   ) {
     guasti.push(`${dove}: the report saved as ${nome}: ${JSON.stringify(testo.slice(0, 400))}`);
   }
   await premi(scheda, "stampa-resoconto");
-  const stampato = await scheda.evaluate(() => [document.documentElement.dataset.stampa, document.getElementById("resoconto").textContent]);
+  const stampato = await scheda.evaluate(() => [
+    document.documentElement.dataset.stampa,
+    document.getElementById("resoconto").textContent,
+  ]);
   await scheda.evaluate(() => dispatchEvent(new Event("afterprint")));
   if (stampato[0] !== "resoconto" || stampato[1].split("\n").slice(1).join("\n") !== righe.slice(1).join("\n")) {
     guasti.push(`${dove}: printed, the report is ${JSON.stringify(stampato).slice(0, 200)}`);
@@ -566,7 +579,9 @@ async function resoconto(scheda, url, dove) {
     document.getElementById("livello-esercizi").value,
   ]);
   if (e.livello !== 1 || e.fuori || dopo.join() !== "Giuste: 0 su 0, saltati: 0,1") {
-    guasti.push(`${dove}: the next level is ${e.livello} (${e.domanda}); after «Azzera» and a reload, ${dopo.join(", level ")}`);
+    guasti.push(
+      `${dove}: the next level is ${e.livello} (${e.domanda}); after «Azzera» and a reload, ${dopo.join(", level ")}`,
+    );
   }
 }
 
@@ -596,16 +611,12 @@ const leggiScheda = (scheda) =>
       return c.textContent;
     };
     return {
-    elenchi: [document.getElementById("scheda").tagName, document.getElementById("soluzioni").tagName],
-    esercizi: [...document.querySelectorAll("#scheda li")].map((l) => [
-      l.dataset.verso,
-      l.dataset.domanda,
-      visto(l),
-    ]),
-    risposte: [...document.querySelectorAll("#soluzioni li")].map((l) => [l.dataset.risposta, visto(l)]),
-    indirizzo: location.hash,
-    collegamento: document.getElementById("collegamento").getAttribute("href"),
-    stato: document.getElementById("stato-scheda").textContent,
+      elenchi: [document.getElementById("scheda").tagName, document.getElementById("soluzioni").tagName],
+      esercizi: [...document.querySelectorAll("#scheda li")].map((l) => [l.dataset.verso, l.dataset.domanda, visto(l)]),
+      risposte: [...document.querySelectorAll("#soluzioni li")].map((l) => [l.dataset.risposta, visto(l)]),
+      indirizzo: location.hash,
+      collegamento: document.getElementById("collegamento").getAttribute("href"),
+      stato: document.getElementById("stato-scheda").textContent,
     };
   });
 
@@ -848,7 +859,9 @@ async function primoSchermo(scheda, url, dove, browser) {
     await scheda.goto(url);
     const collegamento = await scheda.evaluate(
       (testo, id) => {
-        const a = [...document.querySelectorAll("a")].find((x) => x.textContent === testo && x.getAttribute("href") === `#${id}`);
+        const a = [...document.querySelectorAll("a")].find(
+          (x) => x.textContent === testo && x.getAttribute("href") === `#${id}`,
+        );
         const r = a?.getBoundingClientRect();
         return a ? { sotto: Math.round(r.bottom), alto: Math.round(r.height) } : null;
       },

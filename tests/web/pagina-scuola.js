@@ -498,14 +498,8 @@ async function calcoli(scheda, url, dove, ambiente) {
     }
   }
   for (const [parola, perche] of [
-    [
-      "102",
-      "«Errore: il numero binario puo' contenere solo le cifre 0 e 1», perché quello che ha",
-    ],
-    [
-      "1".repeat(31),
-      "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit», perché quello che ha",
-    ],
+    ["102", "«Errore: il numero binario puo' contenere solo le cifre 0 e 1», perché quello che ha"],
+    ["1".repeat(31), "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit», perché quello che ha"],
   ]) {
     await incolla(scheda, `2\n${parola}\n0001\n`);
     await attendiStato(scheda, ["attesa"]);
