@@ -4,7 +4,7 @@
 // named so, with the place marked by its power of two; then a table of
 // single answers for the rest, and how typed answers are read.
 //
-//   node --test tests/node/   (TRAVASIO_PROGRAMMA names the program; build/travasio by default)
+//   node --test tests/node/   (TRAVASIO_NATIVO names the program; build/travasio by default)
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -12,7 +12,7 @@ import { existsSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { classifica, dividendo, leggiBinaria, leggiDecimale, spiega, italiano } from "../../web/correzione.js";
 
-const PROGRAMMA = process.env.TRAVASIO_PROGRAMMA ?? fileURLToPath(new URL("../../build/travasio", import.meta.url));
+const PROGRAMMA = process.env.TRAVASIO_NATIVO ?? fileURLToPath(new URL("../../build/travasio", import.meta.url));
 const DB = "decimale-binario";
 const BD = "binario-decimale";
 
