@@ -105,8 +105,9 @@ export function come({ pannello, calcoli, nessuno }) {
 
   // The newest first and open, the older folded under their headings, so
   // that the last conversion is the first thing seen; the method of the
-  // divisions said once, above them, where one is shown. Printed, every
-  // block is open.
+  // divisions said once, above them, where one is shown. A heading of a
+  // folded block is a button that opens it; printed, every block is open
+  // (the style's).
   function disegna() {
     disegnare = false;
     if (ultimi.length === 0) {
@@ -115,28 +116,27 @@ export function come({ pannello, calcoli, nessuno }) {
     }
     const blocchi = ultimi.map(calcolo).reverse();
     for (const b of blocchi.slice(1)) {
-      const piega = crea("details", null, [crea("summary", null, [b.querySelector("h3")])]);
-      piega.append(...b.childNodes);
-      b.append(piega);
+      const titolo = b.querySelector("h3");
+      const corpo = crea(
+        "div",
+        "corpo",
+        [...b.childNodes].filter((n) => n !== titolo),
+      );
+      corpo.hidden = true;
+      const apri = crea("button", null, [...titolo.childNodes]);
+      apri.type = "button";
+      apri.setAttribute("aria-expanded", "false");
+      apri.addEventListener("click", () => {
+        corpo.hidden = !corpo.hidden;
+        apri.setAttribute("aria-expanded", String(!corpo.hidden));
+      });
+      titolo.append(apri);
+      b.append(corpo);
       b.classList.add("piegato");
     }
     const metodo = ultimi.some((u) => u.tipo === "binario") ? [crea("p", "metodo", [METODO])] : [];
     calcoli.replaceChildren(...metodo, ...blocchi);
   }
-
-  const piegati = () => calcoli.querySelectorAll(".piegato > details");
-  addEventListener("beforeprint", () => {
-    for (const d of piegati()) {
-      d.dataset.chiuso = String(!d.open);
-      d.open = true;
-    }
-  });
-  addEventListener("afterprint", () => {
-    for (const d of piegati()) {
-      d.open = d.dataset.chiuso !== "true";
-      delete d.dataset.chiuso;
-    }
-  });
 
   pannello.addEventListener("toggle", () => {
     if (pannello.open) {

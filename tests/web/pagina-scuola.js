@@ -357,7 +357,7 @@ const leggiCalcoli = (scheda) =>
     return sezioni.reverse().map((s) => ({
       numero: Number(s.querySelector("h3").textContent.match(/^(\d+)\. /)?.[1]),
       titolo: visto(s.querySelector("h3")).replace(/^\d+\. /, ""),
-      piegato: s.querySelector("details") !== null && !s.querySelector("details").open,
+      piegato: s.querySelector(".corpo")?.hidden === true,
       ...tavola(s.querySelector("table")),
       prova: tavola(s.querySelectorAll("table")[1]).righe,
       polinomio: s.querySelector(".polinomio") ? visto(s.querySelector(".polinomio")) : null,
