@@ -34,6 +34,12 @@ fi
 [ -n "$montata" ] || echo "== reproduce: no disorderfs here; the second build lists its folders as the first does"
 git clone -q --no-local --no-hardlinks "$sorgente" "$prima"
 git clone -q --no-local --no-hardlinks "$sorgente" "$seconda"
+# The page's build tools, as npm ci put them at the top of this tree, are
+# the same for both: each clone is given them.
+if [ -d "$sorgente/node_modules" ]; then
+  ln -s "$sorgente/node_modules" "$prima/node_modules"
+  ln -s "$sorgente/node_modules" "$seconda/node_modules"
+fi
 
 echo "== reproduce: first build, in $prima"
 (cd "$prima" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 make package "$@") > "$cartella/uno.log" 2>&1 ||
