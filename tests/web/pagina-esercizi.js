@@ -295,6 +295,16 @@ async function esercitati(scheda, url, dove) {
       await pronto(scheda, true);
       livelloScelto = livello;
     }
+    // The number asked, copied, gives its digits alone: no base, no space.
+    const copia = await scheda.evaluate(() => {
+      getSelection().selectAllChildren(document.querySelector("#domanda .detto"));
+      const testo = getSelection().toString();
+      getSelection().removeAllRanges();
+      return testo;
+    });
+    if (copia !== (await esercizio(scheda)).domanda) {
+      guasti.push(`${dove}, ${verso} level ${livello}: the number asked copies as ${JSON.stringify(copia)}`);
+    }
     for (const mossa of mosse) {
       const e = await esercizio(scheda);
       const riga = `${dove}, ${verso} level ${livello}, ${e.verso} ${e.domanda}, ${mossa}`;
