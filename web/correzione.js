@@ -141,7 +141,8 @@ export function classifica({ verso, domanda, risposta, cifre }) {
 }
 
 const cifreDette = (n) => (n === 1 ? "una cifra" : `${n} cifre`);
-const potenza = (k) => `2^${k} = ${italiano(2 ** k)}`;
+const APICI = "⁰¹²³⁴⁵⁶⁷⁸⁹";
+const potenza = (k) => `2${[...String(k)].map((c) => APICI[c]).join("")} = ${italiano(2 ** k)}`;
 
 // The division whose remainder is the digit of weight p, counted from the
 // first: its dividend is the number asked halved p times.

@@ -113,13 +113,13 @@ const CASI = [
   [DB, "4", "1000", "lunghezza", 2, ["c'è una cifra di troppo", "la prima che non va", "1 : 2"]],
   [DB, "37", "1100101", "lunghezza", 6, ["c'è una cifra di troppo", "La cifra segnata è di troppo"]],
   [BD, "11011", "54", "doppio", 0, ["il doppio", "posizione 0"]],
-  [BD, "11011", "11", "peso", 4, ["lasciato fuori il peso 2^4 = 16"]],
+  [BD, "11011", "11", "peso", 4, ["lasciato fuori il peso 2⁴ = 16"]],
   [BD, "11011", "31", "peso", 2, ["ma la sua cifra è 0"]],
-  [BD, "11011", "35", "peso", 3, ["due volte il peso 2^3 = 8"]],
+  [BD, "11011", "35", "peso", 3, ["due volte il peso 2³ = 8"]],
   [BD, "11011", "126", "altro", null, ["Somma i pesi"]],
   [BD, "11011", "011011", "altra-base", null, ["in base due"]],
   [BD, "1" + "0".repeat(29), "268435456", "meta", 0, ["la metà"]],
-  [BD, "10010", "10", "peso", 3, ["2^3 = 8"]],
+  [BD, "10010", "10", "peso", 3, ["2³ = 8"]],
   [BD, "10010", "014", "peso", 2, ["rifai la somma"]],
 ];
 
