@@ -66,8 +66,8 @@ function marca(classe, testo, peso) {
 }
 
 // Digits in groups from the right (four in base two, three in base ten
-// past four digits), set apart by the style alone; a line may break
-// between two groups, and the base stays with the last. The digit of
+// past four digits), set apart by the style alone; a binary number may
+// break between two groups, and the base stays with the last. The digit of
 // weight `segno`, if any, is marked; past the first digit, a missing one.
 function gruppi(cifre, base, segno = -1) {
   const passo = base === 2 ? 4 : cifre.length > 4 && /^\d+$/.test(cifre) ? 3 : cifre.length || 1;
@@ -86,7 +86,9 @@ function gruppi(cifre, base, segno = -1) {
       figli.push(baseDi(base));
       pezzi.push(crea("span", "gruppo", figli));
     } else {
-      pezzi.unshift(crea("span", "gruppo", figli), document.createElement("wbr"));
+      // Binary digits may break between groups; a decimal number, of ten
+      // digits at most, is never split.
+      pezzi.unshift(crea("span", "gruppo", figli), ...(base === 2 ? [document.createElement("wbr")] : []));
     }
   }
   return pezzi;

@@ -793,12 +793,13 @@ async function schermoBasso(scheda, url, dove, browser) {
       await scheda.click(`input[name="verso-esercizi"][value="${verso}"]`);
       await pronto(scheda, true);
       // The field in sight; no group of digits, nor a number and its base,
-      // split across lines.
-      const campoInVista = await scheda.evaluate(() => {
+      // split across lines, nor a decimal number at all.
+      const campoInVista = await scheda.evaluate((decimale) => {
         const r = document.getElementById("risposta").getBoundingClientRect();
         const interi = [...document.querySelectorAll("#domanda .gruppo")].every((g) => g.getClientRects().length === 1);
-        return r.top >= 0 && r.bottom <= innerHeight && interi;
-      });
+        const righe = document.querySelector("#domanda .detto > [aria-hidden]").getClientRects().length;
+        return r.top >= 0 && r.bottom <= innerHeight && interi && (!decimale || righe === 1);
+      }, verso === "decimale-binario");
       for (let volta = 0; volta < 2; volta++) {
         if (volta > 0) {
           await premi(scheda, "riprova");
