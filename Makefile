@@ -3,7 +3,10 @@
 # word for word (tests/mappa.sh holds them to it), and the lines after it
 # say what it does in detail and what it needs on Debian. A build for
 # another compiler, platform or machine goes into a folder of its own,
-# build-<name>; bench, bench-windows, exhaustive and lint use build/ too.
+# build-<name>; every target that runs the native program or its tests uses
+# build/ too: run, test, lint, bench, bench-windows, bench-web, exhaustive,
+# exhaustive-wasm, wasm-test, web-test, windows-test, cross-test, package
+# and package-test.
 
 BUILD        := build
 CMAKE        ?= cmake
@@ -53,10 +56,13 @@ test: build
 # in the program's 64 KiB writes with nothing but copies, into /dev/null and
 # into a pipe that a reader drains; then the start-up alone on empty input
 # against theirs (200 alternated rounds). It prints the three ratios to
-# cat, each with the copier's beside it, the instructions a request as
-# callgrind counts them on the same requests, less the start-up on empty
-# input (a figure that the machine's noise does not move), and the peak
-# resident memory. Needs, on Debian:
+# cat, each with the copier's beside it, and the peak resident memory, each
+# labelled measured, beside its goal, met or MISSED, and the missed goals
+# counted: no check holds them, and a missed goal fails nothing. Then the
+# instructions a request as callgrind counts them on the same requests,
+# less the start-up on empty input (a figure that the machine's noise does
+# not move), the one figure a check holds: make test fails above 175, on
+# the first 100000 requests. Needs, on Debian:
 # make test's, and valgrind for the count.
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
@@ -66,8 +72,8 @@ bench: build
 # make bench-windows: the same requests through the Windows build under wine
 # The output is checked (CRLF throughout), then timed against a binary copy
 # of the same output bytes by a small Windows copier (bench/Copia.cpp), both
-# under wine; it prints both medians and the ratio. Needs, on Debian:
-# make windows-test's.
+# under wine; it prints both medians and the ratio, measured alone, beside
+# its goal, met or MISSED. Needs, on Debian: make windows-test's.
 bench-windows: windows build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(call con_wine,$(BUILD)/bench/misura --wine build-windows/travasio.exe build-windows/bench/copia.exe \
@@ -342,7 +348,7 @@ windows-test: windows build
 # travasio-<version>-1.x86_64.rpm and -1.aarch64.rpm, built by
 # packaging/rpm.sh from the project's own rpm recipe,
 # packaging/travasio.rpm.in, with the Requires that rpm derives; the Windows
-# zip (CPack); travasio-<version>-wasm32-wasi.wasm, the module of make web,
+# zip (CPack), with the page of make web beside travasio.exe; travasio-<version>-wasm32-wasi.wasm, the module of make web,
 # travasio-<version>.html, the page, and travasio-<version>-web.zip, the
 # web folder (packaging/comprimi.py); for each machine of MACCHINE a
 # tarball with its static program of make static, packed by

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The web files of dist/: the WebAssembly module's imports and the README's
 # session under node; the page, a few sessions in Chromium and Firefox ESR;
-# the web folder's zip, its members, its manifest, and the folder started
-# again offline in both browsers. A browser run is left out where the file
-# it would drive is byte for byte one that make web-test drove and passed
-# (below). Installs nothing.
+# the web folder's zip, its members, its manifest, its LEGGIMI.txt, and the
+# folder started again offline in both browsers. A browser run is left out
+# where the file it would drive is byte for byte one that make web-test
+# drove and passed (below). Installs nothing.
 #
 #   packaging/prova-web.sh VERSION MACHINE...
 source "$(dirname "$0")/prova-comune.sh"
@@ -73,7 +73,8 @@ fi
 # The web folder's zip: one folder with the page, its manifest, service
 # worker and icons, in order, with fixed modes and the changelog's time; the
 # manifest parses, holds what a browser needs to install the page and names
-# files that are there, as the worker's list does; the page is the single
+# files that are there, as the worker's list does, and makes two folders of
+# one site two apps; the page is the single
 # page but for a script that links the manifest and registers the worker,
 # under a policy that allows its own files alone, and the single page does
 # neither. Then the folder over http
@@ -96,6 +97,7 @@ $web/sw.js"
 python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" \
   "dist/$pagina" << 'PY' ||
 import json, os, re, struct, sys, time, zipfile
+from urllib.parse import urljoin
 
 archivio, cartella, epoca, singola = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 sbagli = []
@@ -109,6 +111,15 @@ try:
     m = json.load(open(c("manifest.webmanifest"), encoding="utf-8"))
 except ValueError as e:
     sys.exit(f"manifest.webmanifest does not parse: {e}")
+# Each folder its own app: a browser takes for the app's identity the id,
+# resolved against the site alone, or without one the start address,
+# resolved against the folder's; the same folder put up as /3A/travasio/
+# and /3B/travasio/ of one site must give two.
+def app(dove):
+    inizio = urljoin(urljoin("https://scuola.example/" + dove, "manifest.webmanifest"), m.get("start_url", ""))
+    return urljoin("https://scuola.example/", m["id"]) if "id" in m else inizio
+if app("3A/travasio/") == app("3B/travasio/"):
+    sbagli.append(f"the manifest makes /3A/travasio/ and /3B/travasio/ of one site one app, {app('3A/travasio/')}")
 for campo in ("name", "short_name", "start_url", "display", "icons"):
     if not m.get(campo):
         sbagli.append(f"the manifest has no {campo}")
@@ -174,6 +185,31 @@ PY
 if grep -qE 'rel="manifest"|serviceWorker' "dist/$pagina"; then
   sbaglio "dist/$pagina links a manifest or a service worker: the single page is for the disk"
 fi
+# The teacher's recipe, LEGGIMI.txt, as the Windows zip's texts: UTF-8 with
+# a BOM and CRLF, its title underlined to its length, naming this release's
+# files; what it quotes of the page (its practice, its worksheet and the
+# sheet's link, the notice of a new version) stands in the page; and it
+# gives the folder's index.html for a site that does not answer a folder's
+# address.
+leggimi_web=$cartella/web/$web/LEGGIMI.txt
+[ "$(head -c 3 "$leggimi_web" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "$web/LEGGIMI.txt does not start with a BOM"
+LC_ALL=C awk '!/\r$/ { nude++ } END { exit nude > 0 }' "$leggimi_web" || sbaglio "$web/LEGGIMI.txt has a bare LF"
+titolo=$(head -n 1 "$leggimi_web" | sed 's/^\xef\xbb\xbf//' | tr -d '\r')
+[ "$(sed -n 2p "$leggimi_web" | tr -d '\r')" = "$(printf '%*s' "$(printf %s "$titolo" | LC_ALL=C.UTF-8 wc -m)" '' | tr ' ' =)" ] ||
+  sbaglio "$web/LEGGIMI.txt: the title's underline is not as long as the title"
+[ "$titolo" = "travasio $versione: la pagina per il sito della scuola" ] || sbaglio "$web/LEGGIMI.txt's title is $titolo"
+for detto in "travasio-$versione-web.zip" "travasio-$versione.html" "/3A/travasio/index.html"; do
+  grep -qF -- "$detto" "$leggimi_web" || sbaglio "$web/LEGGIMI.txt does not say $detto"
+done
+if grep -qE '@[A-Z]+@|<versione>' "$leggimi_web"; then
+  sbaglio "$web/LEGGIMI.txt holds a placeholder: $(grep -oE '@[A-Z]+@|<versione>' "$leggimi_web" | head -1)"
+fi
+# Its lines joined, as a quotation may run over a line's end.
+tr -d '\r' < "$leggimi_web" | tr '\n' ' ' | tr -s ' ' > "$cartella/leggimi-unito"
+for detto in "Esercitati" "Scheda di esercizi" "Collegamento a questa scheda" "È disponibile una nuova versione: ricarica la pagina"; do
+  grep -qF -- "«$detto»" "$cartella/leggimi-unito" || sbaglio "$web/LEGGIMI.txt does not name «$detto»"
+  grep -qF -- "$detto" "$cartella/web/$web/index.html" || sbaglio "$web/LEGGIMI.txt names «$detto», which the page does not show"
+done
 if [ $cartella_da_provare = 1 ]; then
   node --no-warnings tests/web/cartella.js "$cartella/web/$web" --programma build/travasio > "$cartella/cartella" 2>&1 ||
     { cat "$cartella/cartella" >&2; sbaglio "$zip_web: the folder does not start offline in both browsers, or is not installable"; }

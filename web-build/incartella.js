@@ -28,10 +28,9 @@ function sbaglio(testo) {
   process.exit(1);
 }
 
-// The id is resolved against the site alone, not the folder: every copy on
-// one site is the same app to a browser, whichever folder it came from.
+// No id: a browser then takes the start address, the folder's own, for the
+// app's identity, and each folder on one site is an app of its own.
 const manifesto = {
-  id: "/travasio",
   name: "travasio",
   short_name: "travasio",
   description: "Converte numeri interi da 0 a 1073741823 tra base dieci e base due, anche senza rete.",
@@ -301,7 +300,8 @@ function Cartella(sorgente, cartella) {
   // page: the worker does not keep it.
   let leggimi = fs.readFileSync(path.join(__dirname, "..", "packaging", "LEGGIMI.web"), "utf8");
   leggimi = metti(leggimi, "@VERSIONE@", versione, "incartella.js: packaging/LEGGIMI.web");
-  file.set("LEGGIMI.txt", Buffer.from(leggimi.replace(/\r?\n/g, "\r\n"), "utf8"));
+  // With a BOM, as the Windows zip's texts, so that every Notepad reads it as UTF-8.
+  file.set("LEGGIMI.txt", Buffer.from("\ufeff" + leggimi.replace(/\r?\n/g, "\r\n"), "utf8"));
 
   fs.rmSync(cartella, { recursive: true, force: true });
   fs.mkdirSync(cartella, { recursive: true });

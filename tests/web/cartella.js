@@ -144,9 +144,9 @@ async function installabile(scheda, dove) {
     }
   }
   const { appId } = await cdp.send("Page.getAppId");
-  const sito = new URL(scheda.url()).origin;
-  if (appId !== `${sito}/travasio`) {
-    guasti.push(`${dove}: Chromium takes the app's id as ${appId}, not ${sito}/travasio`);
+  const propria = new URL("index.html", scheda.url()).href;
+  if (appId !== propria) {
+    guasti.push(`${dove}: Chromium takes the app's id as ${appId}, not the folder's own ${propria}`);
   }
   if (!dati.icons.some((i) => i.purpose === "maskable")) {
     guasti.push(`${dove}: the manifest has no maskable icon`);
@@ -359,6 +359,9 @@ async function dueCartelle(b) {
     ["3B/travasio/", seconda],
     ["aggiorna/", seconda],
   ];
+  // Each folder is an app of its own: Chromium's id for it (Firefox has
+  // none to ask) is its own start address, which no other folder shares.
+  const app = new Map();
   try {
     for (const [dove] of cartelle) {
       const scheda = await apri(dove);
@@ -366,6 +369,18 @@ async function dueCartelle(b) {
       await scheda
         .waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
         .catch(() => guasti.push(`${b.nome}, ${dove}: the service worker does not take the page over`));
+      if (b.installabile) {
+        const cdp = await scheda.createCDPSession();
+        const { appId } = await cdp.send("Page.getAppId");
+        await cdp.detach();
+        if (appId !== `${servente.url}${dove}index.html`) {
+          guasti.push(`${b.nome}, ${dove}: Chromium takes the app's id as ${appId}, not the folder's own`);
+        }
+        if (app.has(appId)) {
+          guasti.push(`${b.nome}: ${dove} and ${app.get(appId)} are one app, ${appId}`);
+        }
+        app.set(appId, dove);
+      }
       await scheda.close();
     }
     // A first visit to a folder half uploaded keeps nothing, and says so;
@@ -540,14 +555,15 @@ function pixel(dove) {
   return { lato, a: (x, y) => righe.toString("hex", y * (1 + 3 * lato) + 1 + 3 * x, y * (1 + 3 * lato) + 4 + 3 * x) };
 }
 
-// Without a browser: the manifest's id and maskable icon, whose digits must
+// Without a browser: the manifest's lack of an id (with one, every folder on
+// a site would be one app) and its maskable icon, whose digits must
 // lie within the circle of 80 % of its side that a mask leaves whole and
 // whose every pixel beyond it must be the background, and the recipe that
 // the teacher reads first.
 function senzaBrowser() {
   const manifesto = JSON.parse(fs.readFileSync(path.join(cartella, "manifest.webmanifest"), "utf8"));
-  if (manifesto.id !== "/travasio") {
-    guasti.push(`the manifest's id is ${JSON.stringify(manifesto.id)}`);
+  if ("id" in manifesto) {
+    guasti.push(`the manifest has an id, ${JSON.stringify(manifesto.id)}: a browser would take it for every folder of a site`);
   }
   const maschere = (manifesto.icons || []).filter((i) => (i.purpose || "").split(" ").includes("maskable"));
   if (maschere.length === 0) {
