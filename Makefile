@@ -175,9 +175,14 @@ wasm-test: web build
 # dropped against the native program, the session saved and printed, and
 # its messages where JavaScript, WebAssembly or its script cannot run. The
 # picture of it is refreshed in build-wasm/pagina.png (committed as
-# docs/pagina.png). Then the practice, the working and the worksheets
-# against build/travasio, a worksheet's link and its print (pdfinfo,
-# pdftotext from poppler-utils). Then the web
+# docs/pagina.png). Then the practice and the working against
+# build/travasio; then the worksheet as a teacher shapes it, its typed
+# numbers and its key against build/travasio, the class's link with no
+# answer in its page, the link copied, and its prints read back from PDF
+# (pdfinfo, pdftotext from poppler-utils). Then axe-core over the page
+# fresh, after a session, with Come si fa open, in the practice after a
+# wrong answer and with a worksheet and its key, 760 and 360 pixels wide:
+# no violation, and each fault planted named. Then the web
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
 # installable, and started again with the server stopped; four folders of
 # two versions on one site, each keeping its own copy; a version half
@@ -192,14 +197,21 @@ web-test: web build
 	rm -f build-wasm/web-test-passato
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
 	$(NODE) tests/web/pagina-esercizi.js $(PAGINA) --programma $(BUILD)/travasio
+	$(NODE) tests/web/pagina-scheda.js $(PAGINA) --programma $(BUILD)/travasio
+	$(NODE) tests/web/pagina-axe.js $(PAGINA)
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 
-# make bench-web: the same requests through the module, then the page's answer time
+# make bench-web: the same requests through the module, then the page's first prompt and answer time
 # The module runs under node and the host, its output checked against the
 # native program's byte for byte, then both timed into /dev/null (5
-# alternated pairs); it prints both medians and the ratio. Then the page in
-# Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
+# alternated pairs); it prints both medians and the ratio. Then the page's
+# first prompt, in both browsers: the time from the navigation to the first
+# "Scelta: " shown, the median of 31 loads; with PAGINA_VECCHIA=OTHER.html
+# (the page of an earlier commit, built in a worktree of its own), the two
+# loaded in turn, both medians and the ratio, more than 1.1 to the
+# transcript failing. Then
+# in Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
 # Enter to the answer laid out, and to the end of the frame that shows it;
 # more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM
 # nodes; then pastes of 312.5 KB to 5 MB in Chromium and Firefox ESR, which
@@ -208,7 +220,7 @@ web-test: web build
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) bench/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
-	$(NODE) bench/pagina-tempi.js $(PAGINA)
+	$(NODE) bench/pagina-tempi.js $(PAGINA) $(if $(PAGINA_VECCHIA),--confronta $(PAGINA_VECCHIA))
 
 # make exhaustive-wasm: the WebAssembly build's share of the exhaustive walk
 # The wasm build walked as the qemu ones are: the checker, run by

@@ -206,7 +206,7 @@ if grep -qE '@[A-Z]+@|<versione>' "$leggimi_web"; then
 fi
 # Its lines joined, as a quotation may run over a line's end.
 tr -d '\r' < "$leggimi_web" | tr '\n' ' ' | tr -s ' ' > "$cartella/leggimi-unito"
-for detto in "Esercitati" "Scheda di esercizi" "Collegamento a questa scheda" "È disponibile una nuova versione: ricarica la pagina"; do
+for detto in "Esercitati" "Scheda di esercizi" "Copia il collegamento per la classe" "È disponibile una nuova versione: ricarica la pagina"; do
   grep -qF -- "«$detto»" "$cartella/leggimi-unito" || sbaglio "$web/LEGGIMI.txt does not name «$detto»"
   grep -qF -- "$detto" "$cartella/web/$web/index.html" || sbaglio "$web/LEGGIMI.txt names «$detto», which the page does not show"
 done
