@@ -684,7 +684,8 @@ async function schermoBasso(scheda, url, dove, browser) {
       document.documentElement.scrollWidth,
       document.getElementById("scheda").getBoundingClientRect().top,
     ]);
-    if (larghezza > width || alto < 0 || alto >= height) {
+    // Scrolled to, its top may stand a fraction of a pixel above the screen.
+    if (larghezza > width || alto < -1 || alto >= height) {
       guasti.push(
         `${schermo}: with a sheet of 30-bit words and its key, opened from its link, the page is ` +
           `${larghezza} px wide, the sheet's top at ${Math.round(alto)} px`,
