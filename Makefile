@@ -186,8 +186,10 @@ wasm-test: web build
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
 # installable, and started again with the server stopped; four folders of
 # two versions on one site, each keeping its own copy; a version half
-# uploaded not kept and told, the whole one announced; on the machine's own
-# address, plain http told. Once all pass,
+# uploaded not kept and told, the whole one announced; a table of hosts and
+# uploads (a redirect of index.html, cut workers, a forged cache entry, a
+# version taken back, nested folders, a banner added), each then offline;
+# on the machine's own address, plain http told. Once all pass,
 # the sha256 of the files they drove go into build-wasm/web-test-passato,
 # for make package-test. Needs, on Debian: chromium firefox-esr npm
 # python3 poppler-utils, npm ci at the top of the tree, and make web's.

@@ -96,7 +96,7 @@ $web/sw.js"
   sbaglio "$zip_web: its members' modes are not 644 and, for the folder, 755"
 python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" \
   "dist/$pagina" << 'PY' ||
-import json, os, re, struct, sys, time, zipfile
+import hashlib, json, os, re, struct, sys, time, zipfile
 from urllib.parse import urljoin
 
 archivio, cartella, epoca, singola = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
@@ -146,7 +146,7 @@ for lato in ("192x192", "512x512"):
     if lato not in png:
         sbagli.append(f"the manifest has no PNG icon of {lato}")
 servizio = open(c("sw.js"), encoding="utf-8").read()
-lista = re.search(r"^const FILE = (\[.*\]);$", servizio, re.M)
+lista = re.search(r"^\s*const FILE = (\[.*\]);$", servizio, re.M)
 if not lista:
     sbagli.append("sw.js lists no files")
 else:
@@ -158,6 +158,9 @@ else:
 if 'addEventListener("fetch"' not in servizio:
     sbagli.append("sw.js has no fetch handler")
 pagina = open(c("index.html"), encoding="utf-8").read()
+lavoratore = re.search(r'<meta name="travasio-lavoratore" content="([0-9a-f]{64})">', pagina)
+if not lavoratore or lavoratore.group(1) != hashlib.sha256(open(c("sw.js"), "rb").read()).hexdigest():
+    sbagli.append("index.html does not carry the SHA-256 of sw.js")
 if 'manifesto.href = "manifest.webmanifest";' not in pagina:
     sbagli.append("index.html does not link the manifest")
 if 'navigator.serviceWorker.register("sw.js")' not in pagina:
@@ -166,14 +169,15 @@ politica = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]
 politica = politica.group(1) if politica else ""
 if not politica.startswith("default-src 'none';") or re.search(r"https?:|\*|'unsafe-inline'", politica):
     sbagli.append(f"index.html's content security policy is {politica!r}")
-for direttiva in ("manifest-src 'self'", "worker-src 'self'"):
+for direttiva in ("manifest-src 'self'", "worker-src 'self'", "connect-src 'self'"):
     if direttiva not in politica.split("; "):
         sbagli.append(f"index.html's policy does not say {direttiva}")
-# The same page as the single one, but for its policy, its links and the
-# script that registers the worker.
+# The same page as the single one, but for its policy, its links, the
+# worker's digest and the script that registers the worker.
 def nuda(testo):
     testo = re.sub(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">', "", testo)
-    testo = re.sub(r'<link rel="icon"[^>]*>\n(<link rel="apple-touch-icon"[^>]*>\n<meta name="theme-color"[^>]*>\n)?', "", testo)
+    testo = re.sub(r'<link rel="icon"[^>]*>\n(<link rel="apple-touch-icon"[^>]*>\n<meta name="theme-color"[^>]*>\n'
+                   r'<meta name="travasio-lavoratore"[^>]*>\n)?', "", testo)
     return re.sub(r'<script>[^<]*serviceWorker[^<]*</script>\n(?=</body>)', "", testo)
 if nuda(pagina) != nuda(open(singola, encoding="utf-8").read()):
     sbagli.append(f"index.html is not the page {os.path.basename(singola)} but for what makes it installable")
