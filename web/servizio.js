@@ -258,4 +258,4 @@
     }
     evento.respondWith(servi(evento, nome));
   });
-})();
+}())
