@@ -1,9 +1,9 @@
 // Builds the page: the template web/pagina.html, which holds the markup,
 // with the page's one script (the page's modules from web/app.js, which
 // wires them, joined by esbuild into one script, as they stand, not
-// minified), its one style (web/pagina.css, then web/scuola.css), the
-// markup of the practice and the worksheet (web/pratica.html,
-// web/scheda.html), the module (base64), the version and the licence put
+// minified), its one style (web/pagina.css, web/scuola.css, then
+// web/pratica.css), the markup of the practice and the worksheet
+// (web/pratica.html, web/scheda.html), the module (base64), the version and the licence put
 // in, and a content security policy that allows its own script and style,
 // by their hashes, and nothing else. No file put in may hold what would end
 // its script or style early. The same inputs give the same bytes.
@@ -47,7 +47,7 @@ const giunto = esbuild.buildSync({
   logLevel: "error",
 });
 const codice = ["web/app.js and its modules", giunto.outputFiles[0].text];
-const stili = [web("pagina.css"), web("scuola.css")];
+const stili = [web("pagina.css"), web("scuola.css"), web("pratica.css")];
 const marcatura = [web("pratica.html"), web("scheda.html")];
 const controlli = [
   [codice, CODICE, "script"],

@@ -7,8 +7,10 @@ import { elemento } from "./dom.js";
 import { modulo } from "./modulo.js";
 import { pratica } from "./pratica.js";
 import { scheda } from "./scheda.js";
+import { strumenti } from "./strumenti.js";
 import { terminale } from "./terminale.js";
 
+strumenti(elemento("strumenti"));
 const calcoli = come({ pannello: elemento("come"), calcoli: elemento("calcoli"), nessuno: elemento("nessuno") });
 
 // Settles once the program has started and the page has put the focus in its

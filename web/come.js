@@ -12,20 +12,24 @@
 //   c.osserva(testo, scritto)  a write, and the word typed or null
 //   c.nuovaEsecuzione()        a new run: no line is half read
 //   c.aperti()                 how many blocks an open panel shows
-import { MASSIMO, DOMANDA_DECIMALE, RISPOSTA, risposta } from "./programma.js";
-import { procedimento, rifiuto } from "./procedimento.js";
+import { italiano } from "./correzione.js";
+import { CIFRE, MASSIMO, DOMANDA_DECIMALE, RISPOSTA, risposta } from "./programma.js";
+import { crea } from "./dom.js";
+import { METODO, procedimento, rifiuto } from "./procedimento.js";
 
 // How many conversions "Come si fa" keeps.
 const CALCOLI = 10;
 
 // Each answer kept, drawn by the working's one renderer
-// (web/procedimento.js), numbered as the answers come in the transcript,
-// oldest first, and naming what was typed where it is known.
+// (web/procedimento.js), numbered as the answers come in the transcript and
+// naming what was typed where it is known.
 const VERSO = { binario: "decimale-binario", decimale: "binario-decimale" };
+// Said to the student who typed it; of a file, of what the program read.
+const chi = (u) => (u.scritto !== undefined ? "quello che hai scritto" : "quello che ha letto");
 const PERCHE = {
-  lungo: () => "la parola ha più di 30 caratteri",
-  cifre: () => "la parola contiene caratteri diversi da 0 e 1",
-  domanda: (u) => `${u.scritto !== undefined ? "non" : "quello che ha letto non"} è un numero intero da 0 a ${MASSIMO}`,
+  lungo: (u) => `${chi(u)} ha più di ${CIFRE} caratteri`,
+  cifre: (u) => `${chi(u)} contiene caratteri diversi da 0 e 1`,
+  domanda: (u) => `${chi(u)} non è un numero intero da 0 a ${italiano(MASSIMO)}`,
 };
 const TITOLO = {
   lungo: "Numero binario rifiutato",
@@ -35,7 +39,13 @@ const TITOLO = {
 
 function calcolo(u) {
   if (VERSO[u.tipo] !== undefined) {
-    return procedimento({ verso: VERSO[u.tipo], risposta: u.risposta, digitato: u.scritto, ordine: u.numero });
+    return procedimento({
+      verso: VERSO[u.tipo],
+      risposta: u.risposta,
+      digitato: u.scritto,
+      metodo: false,
+      ordine: u.numero,
+    });
   }
   return rifiuto({
     digitato: u.scritto,
@@ -93,9 +103,39 @@ export function come({ pannello, calcoli, nessuno }) {
     }
   }
 
+  // The newest first and open, the older folded under their headings, so
+  // that the last conversion is the first thing seen; the method of the
+  // divisions said once, above them, where one is shown. A heading of a
+  // folded block is a button that opens it; printed, every block is open
+  // (the style's).
   function disegna() {
     disegnare = false;
-    calcoli.replaceChildren(...(ultimi.length === 0 ? [nessuno] : ultimi.map(calcolo)));
+    if (ultimi.length === 0) {
+      calcoli.replaceChildren(nessuno);
+      return;
+    }
+    const blocchi = ultimi.map(calcolo).reverse();
+    for (const b of blocchi.slice(1)) {
+      const titolo = b.querySelector("h3");
+      const corpo = crea(
+        "div",
+        "corpo",
+        [...b.childNodes].filter((n) => n !== titolo),
+      );
+      corpo.hidden = true;
+      const apri = crea("button", null, [...titolo.childNodes]);
+      apri.type = "button";
+      apri.setAttribute("aria-expanded", "false");
+      apri.addEventListener("click", () => {
+        corpo.hidden = !corpo.hidden;
+        apri.setAttribute("aria-expanded", String(!corpo.hidden));
+      });
+      titolo.append(apri);
+      b.append(corpo);
+      b.classList.add("piegato");
+    }
+    const metodo = ultimi.some((u) => u.tipo === "binario") ? [crea("p", "metodo", [METODO])] : [];
+    calcoli.replaceChildren(...metodo, ...blocchi);
   }
 
   pannello.addEventListener("toggle", () => {

@@ -1,36 +1,54 @@
 // The working of a conversion as a school book writes it, built from the
 // program's answer: for decimal to binary the successive divisions by 2,
 // for binary to decimal the position and weight of each digit and the sum
-// written out, and in both the check done the other way. The working is
-// worked out again here and must reach the program's answer; where it does
-// not, it says so, and the section carries data-concorda="no".
-// It builds nothing but DOM.
+// written out, and in both the check done the other way, by the divisions
+// again for binary to decimal. The working is worked out again here and
+// must reach the program's answer; where it does not, it says so, and the
+// section carries data-concorda="no". It builds nothing but DOM.
 //
-//   procedimento({ verso, risposta, digitato, studente, ordine })
+//   procedimento({ verso, risposta, digitato, segno, metodo, ordine })
 //     verso: "decimale-binario" (risposta is binary digits) or
 //            "binario-decimale" (risposta is a decimal number);
 //     digitato: what was typed, when known (a leading zero or sign kept);
-//     studente: an answer to mark, its first wrong digit and the division
-//               whose remainder that digit is;
+//     segno: a power of two to mark: the division whose remainder is that
+//            digit, or that weight in the table (a mark carries data-peso);
+//     metodo: false leaves out the sentence on the method, said once above;
 //     ordine: the number of the block, put before the heading ("3. ").
 //   rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine })
 //     an input the program refused: what was typed (if known), its
 //     message (a prompt asked again, if chiesto) and why.
-//   numero(cifre, base)
-//     a number with its base beside it, read aloud as it is written.
+//   numero(cifre, base)   a number with its base beside it, read aloud as written
+//   segnata(cifre, peso)  a student's binary answer, its digit of that
+//                         weight marked, or the place where it is missing
+//   tabellaDivisioni(n, { segno, sola })  the divisions by 2 of n, one marked;
+//                         sola: that one alone
+//   tabellaPesi(cifre, segno)  the position and weight of each digit, one weight marked
+//   METODO                the method of the divisions, in a sentence
 //
 // What a screen reader says and what a copy gives are kept apart from what
 // is shown: a power shows 2 and a raised 5, copies as 2^5 and is read
-// «2 elevato alla 5»; a base shows ₁₀, copies as ₁₀ and is read «in base
-// dieci». What is read is CSS generated content (class "letto"), which no
-// selection takes; what is shown is hidden from screen readers.
+// «2 elevato alla 5»; a base shows ₁₀, is read «in base dieci» and is not
+// copied, so that a number copied pastes into the program as it is. What
+// is read and the base are CSS generated content, which no selection
+// takes; what is shown is hidden from screen readers. The groups of a
+// number are inline elements set apart by the style, no space between.
+import { italiano } from "./correzione.js";
 import { crea } from "./dom.js";
 import { CIFRE, MASSIMO } from "./programma.js";
 import { numero as numeroLetto, parola, dettoInvisibili, visibile } from "./lettura.js";
 const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
 const BASI = { 2: "due", 10: "dieci" };
+export const METODO =
+  "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
+  "finché il quoziente non diventa 0, e si scrive ogni volta il resto.";
 
 const pedice = (base) => [...String(base)].map((c) => PEDICI[c]).join("");
+
+function baseDi(base) {
+  const b = crea("span", "base");
+  b.dataset.base = pedice(base);
+  return b;
+}
 
 // Shown to the eye, said to the ear: each hidden from the other.
 function detto(mostrato, parole) {
@@ -41,26 +59,36 @@ function detto(mostrato, parole) {
   return crea("span", "detto", [vista, voce]);
 }
 
-// Binary digits in groups of four from the right, set apart by the style
-// alone, so that a copy gives the digits unbroken; a line may break
-// between two groups, and the base stays with the last. The digit at
-// `segno`, if any, is marked; at the very end, a missing one.
+function marca(classe, testo, peso) {
+  const m = crea("mark", classe, [testo]);
+  m.dataset.peso = String(peso);
+  return m;
+}
+
+// Digits in groups from the right (four in base two, three in base ten
+// past four digits), set apart by the style alone; a binary number may
+// break between two groups, and the base stays with the last. The digit of
+// weight `segno`, if any, is marked; past the first digit, a missing one.
 function gruppi(cifre, base, segno = -1) {
+  const passo = base === 2 ? 4 : cifre.length > 4 && /^\d+$/.test(cifre) ? 3 : cifre.length || 1;
+  const indice = cifre.length - 1 - segno;
   const pezzi = [];
-  for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= 4) {
-    const inizio = Math.max(0, fine - 4);
+  for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= passo) {
+    const inizio = Math.max(0, fine - passo);
     const figli =
-      segno >= inizio && segno < fine
-        ? [cifre.slice(inizio, segno), crea("mark", null, [cifre[segno]]), cifre.slice(segno + 1, fine)]
+      segno >= 0 && indice >= inizio && indice < fine
+        ? [cifre.slice(inizio, indice), marca(null, cifre[indice], segno), cifre.slice(indice + 1, fine)]
         : [cifre.slice(inizio, fine)];
+    if (inizio === 0 && segno >= cifre.length) {
+      figli.unshift(marca("manca", "_", segno));
+    }
     if (pezzi.length === 0) {
-      if (segno === cifre.length) {
-        figli.push(crea("mark", "manca", ["_"]));
-      }
-      figli.push(crea("span", "base", [pedice(base)]));
+      figli.push(baseDi(base));
       pezzi.push(crea("span", "gruppo", figli));
     } else {
-      pezzi.unshift(crea("span", "gruppo", figli), document.createElement("wbr"));
+      // Binary digits may break between groups; a decimal number, of ten
+      // digits at most, is never split.
+      pezzi.unshift(crea("span", "gruppo", figli), ...(base === 2 ? [document.createElement("wbr")] : []));
     }
   }
   return pezzi;
@@ -70,14 +98,17 @@ function gruppi(cifre, base, segno = -1) {
 export function numero(cifre, base) {
   cifre = String(cifre);
   const parole = base === 2 ? [...cifre].join(" ") : cifre;
-  const mostrato =
-    base === 2 ? gruppi(cifre, base) : [crea("span", "gruppo", [cifre, crea("span", "base", [pedice(base)])])];
-  return detto(mostrato, `${parole} in base ${BASI[base]}`);
+  return detto(gruppi(cifre, base), `${parole} in base ${BASI[base]}`);
 }
 
 // The space for an answer, as a worksheet leaves it: `………₂`.
 export function spazio(base) {
-  return detto([crea("span", "spazio", ["………"]), crea("span", "base", [pedice(base)])], `… in base ${BASI[base]}`);
+  return detto([crea("span", "spazio", ["………"]), baseDi(base)], `… in base ${BASI[base]}`);
+}
+
+export function segnata(cifre, peso) {
+  const dove = peso >= cifre.length ? "manca la cifra" : "segnata la cifra";
+  return detto(gruppi(cifre, 2, peso), `${[...cifre].join(" ")} in base due; ${dove} di peso 2 elevato alla ${peso}`);
 }
 
 function potenza(esponente, fattore) {
@@ -104,9 +135,6 @@ function decimaleDigitato(digitato) {
 }
 
 const senzaZeri = (testo) => testo.replace(/^0+(?=.)/, "");
-// An answer as a student writes it: blanks between groups and leading
-// zeros do not count.
-export const pulita = (testo) => senzaZeri(String(testo).replace(/\s+/g, ""));
 
 function tabella(didascalia, testata, righe) {
   const t = crea("table", null, [crea("caption", null, [didascalia])]);
@@ -163,77 +191,93 @@ function divisioni(n) {
   return righe;
 }
 
-// Where a student's binary answer first parts from the right one: the
-// index of its digit from the left, and the exponent of the digit it
-// should be (-1 for a digit too many).
-function primaSbagliata(studente, giusta) {
-  let i = 0;
-  while (i < studente.length && i < giusta.length && studente[i] === giusta[i]) {
-    i++;
-  }
-  if (i === studente.length && i === giusta.length) {
-    return null;
-  }
-  return { indice: i, esponente: i < giusta.length ? giusta.length - 1 - i : -1 };
+// The table of the divisions, the one whose remainder is the digit of
+// weight `segno` marked; `sola`, that division alone (the last one where
+// there is none to mark).
+export function tabellaDivisioni(n, { segno = null, sola = false } = {}) {
+  const tutte = divisioni(n);
+  const scelte = !sola
+    ? tutte.map((r, k) => [r, k])
+    : segno !== null && segno < tutte.length
+      ? [[tutte[segno], segno]]
+      : [[tutte.at(-1), tutte.length - 1]];
+  const corpo = scelte.map(([[d, q, r], k]) => {
+    const riga = crea("tr", null, [cella("td", String(d)), cella("td", String(q)), cella("td", String(r))]);
+    if (k === segno) {
+      riga.className = "errata";
+      riga.setAttribute("aria-current", "true");
+      riga.dataset.peso = String(k);
+    }
+    return riga;
+  });
+  const didascalia = !sola
+    ? "Divisioni successive per 2"
+    : segno !== null && segno < tutte.length
+      ? crea("span", null, [`La divisione ${segno + 1}ª: il suo resto è la cifra di peso `, potenza(segno)])
+      : "L'ultima divisione: il quoziente è 0, e le divisioni finiscono";
+  return tabella(didascalia, ["Dividendo", "Quoziente", "Resto"], corpo);
 }
 
-function segnata(cifre, indice, base) {
-  const parole = [...cifre].join(" ");
-  return detto(
-    gruppi(cifre, base, indice),
-    `${parole} in base ${BASI[base]}, con la cifra in posizione ${indice + 1} da sinistra segnata`,
-  );
+export function tabellaPesi(scritto, segno = null) {
+  const posizioni = [...scritto].map((_, i) => scritto.length - 1 - i);
+  const quarta = (k) => (k % 4 === 3 && k !== scritto.length - 1 ? "inizio-gruppo" : null);
+  const riga = (titolo, celle) => {
+    const th = crea("th", null, [titolo]);
+    th.scope = "row";
+    return crea("tr", null, [th, ...celle]);
+  };
+  const peso = (k) => {
+    const td = cella("td", k === segno ? marca(null, potenza(k), k) : potenza(k), quarta(k));
+    if (k === segno) {
+      td.classList.add("errata");
+    }
+    return td;
+  };
+  return tabella("Posizione e peso di ogni cifra", null, [
+    riga(
+      "Posizione",
+      posizioni.map((k) => cella("td", String(k), quarta(k))),
+    ),
+    riga("Peso", posizioni.map(peso)),
+    riga(
+      "Cifra",
+      [...scritto].map((c, i) => cella("td", c, quarta(posizioni[i]))),
+    ),
+  ]);
 }
 
-function inBinario(risposta, digitato, studente) {
+function inBinario(risposta, digitato, segno, metodo) {
   const dato = decimaleDigitato(digitato);
   const partenza = dato !== null ? dato : parseInt(risposta, 2);
-  const righe = divisioni(partenza);
-  const resti = righe
+  const resti = divisioni(partenza)
     .map((r) => r[2])
     .reverse()
     .join("");
   const concorda = resti === risposta;
-  const suo = studente !== undefined ? pulita(studente) : null;
   // What was typed as the program reads it: a sign + and leading zeros
   // do not count.
   const scritto = dato !== null ? numeroLetto(digitato).testo : null;
-  const errore = suo !== null ? primaSbagliata(suo, risposta) : null;
-  const corpo = righe.map(([n, q, r], k) => {
-    const riga = crea("tr", k === errore?.esponente ? "errata" : null, [
-      cella("td", String(n)),
-      cella("td", String(q)),
-      cella("td", k === errore?.esponente ? crea("mark", null, [String(r)]) : String(r)),
-    ]);
-    riga.dataset.esponente = String(k);
-    return riga;
-  });
   const sezione = crea("section", "procedimento", [
     crea("h3", null, ["Conversione di ", numero(scritto ?? partenza, 10), " in base due"]),
+    ...(metodo ? [paragrafo(null, METODO)] : []),
+    tabellaDivisioni(partenza, { segno }),
     paragrafo(
       null,
-      "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
-        "finché il quoziente è 0, e si scrive ogni volta il resto.",
-    ),
-    tabella("Divisioni successive per 2", ["Dividendo", "Quoziente", "Resto"], corpo),
-    paragrafo(
-      null,
-      "Si leggono i resti dal basso verso l'alto: si ottiene ",
+      "Si leggono i resti dal basso verso l'alto: ",
       numero(resti, 2),
-      concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ",
-      ...(concorda ? [] : [numero(risposta, 2), "."]),
+      ...(concorda ? ["."] : [", ma il programma ha risposto ", numero(risposta, 2), "."]),
     ),
-    paragrafo("risultato", numero(partenza, 10), " = ", numero(risposta, 2)),
+    paragrafo("risultato", "Quindi ", numero(partenza, 10), " = ", numero(risposta, 2)),
   ]);
   if (scritto !== null && scritto !== String(dato)) {
-    const segno = scritto.startsWith("+");
+    const piu = scritto.startsWith("+");
     const zeri = /^\+?0\d/.test(scritto);
     sezione.append(
       paragrafo(
         null,
-        segno && zeri
+        piu && zeri
           ? "Il segno + e gli zeri iniziali non contano: "
-          : segno
+          : piu
             ? "Il segno + non conta: "
             : "Gli zeri iniziali non contano: ",
         numero(scritto, 10),
@@ -251,92 +295,59 @@ function inBinario(risposta, digitato, studente) {
       numero(risposta, 2),
       " = ",
       ...prova.nodi,
-      prova.somma === partenza ? ", proprio il numero di partenza." : `, ma il numero di partenza è ${partenza}.`,
+      prova.somma === partenza
+        ? ", proprio il numero di partenza."
+        : `, ma il numero di partenza è ${italiano(partenza)}.`,
     ),
   );
-  if (errore !== null) {
-    sezione.insertBefore(correzioneBinaria(suo, errore, righe), sezione.children[1]);
-  }
   sezione.dataset.concorda = concorda && prova.somma === partenza ? "si" : "no";
   return sezione;
 }
 
-function correzioneBinaria(data, errore, righe) {
-  const p = paragrafo("correzione", "La tua risposta: ", segnata(data, errore.indice, 2), ". ");
-  if (errore.esponente < 0) {
-    p.append("La cifra segnata è di troppo: le divisioni danno meno cifre.");
-  } else {
-    const [n, , r] = righe[errore.esponente];
-    p.append(
-      errore.indice < data.length ? "La cifra segnata è sbagliata: " : "Qui manca una cifra: ",
-      `è il resto della divisione di ${n} per 2 (la riga segnata nella tabella), cioè ${r}.`,
-    );
-  }
-  return p;
-}
-
-function inDecimale(risposta, digitato, studente) {
+function inDecimale(risposta, digitato, segno) {
   const parolaLetta = parola(digitato ?? "").parola;
   const scritto = new RegExp(`^[01]{1,${CIFRE}}$`).test(parolaLetta) ? parolaLetta : Number(risposta).toString(2);
   const cifre = senzaZeri(scritto);
-  const posizioni = [...scritto].map((_, i) => scritto.length - 1 - i);
-  const quarta = (k) => (k % 4 === 3 && k !== scritto.length - 1 ? "inizio-gruppo" : null);
-  const riga = (titolo, celle) => {
-    const th = crea("th", null, [titolo]);
-    th.scope = "row";
-    return crea("tr", null, [th, ...celle]);
-  };
   const somma = polinomiale(scritto);
   const valore = Number(risposta);
   const concorda = somma.somma === valore;
   const sezione = crea("section", "procedimento", [
     crea("h3", null, ["Conversione di ", numero(scritto, 2), " in base dieci"]),
-    tabella("Posizione e peso di ogni cifra", null, [
-      riga(
-        "Posizione",
-        posizioni.map((k) => cella("td", String(k), quarta(k))),
-      ),
-      riga(
-        "Peso",
-        posizioni.map((k) => cella("td", potenza(k), quarta(k))),
-      ),
-      riga(
-        "Cifra",
-        [...scritto].map((c, i) => cella("td", c, quarta(posizioni[i]))),
-      ),
-    ]),
+    tabellaPesi(scritto, segno),
     paragrafo(null, "Forma polinomiale: ogni cifra si moltiplica per il suo peso, poi si sommano i prodotti."),
     paragrafo("polinomio", numero(scritto, 2), " = ", ...somma.nodi),
-    paragrafo(
-      null,
-      "Si ottiene ",
-      numero(somma.somma, 10),
-      concorda ? ", proprio la risposta del programma." : ", ma il programma ha risposto ",
-      ...(concorda ? [] : [numero(risposta, 10), "."]),
-    ),
-    paragrafo("risultato", numero(scritto, 2), " = ", numero(risposta, 10)),
+    ...(concorda
+      ? []
+      : [
+          paragrafo(
+            null,
+            "Si ottiene ",
+            numero(somma.somma, 10),
+            ", ma il programma ha risposto ",
+            numero(risposta, 10),
+            ".",
+          ),
+        ]),
+    paragrafo("risultato", "Quindi ", numero(scritto, 2), " = ", numero(risposta, 10)),
   ]);
   if (cifre !== scritto) {
     sezione.append(
       paragrafo(null, "Gli zeri iniziali non contano: ", numero(scritto, 2), " = ", numero(cifre, 2), "."),
     );
   }
-  // The check: the answer divided by 2 again and again gives the digits back.
-  const righe = divisioni(valore);
-  const resti = righe
+  // The check: the answer divided by 2 again and again gives the digits
+  // back, written as the other direction writes them.
+  const resti = divisioni(valore)
     .map((r) => r[2])
     .reverse()
     .join("");
-  const passi = righe.flatMap(([n, q, r], k) => [
-    k > 0 ? "; " : "",
-    detto([`${n} : 2 = ${q} resto ${r}`], `${n} diviso 2 fa ${q}, resto ${r}`),
-  ]);
   sezione.append(
     paragrafo(
       "prova",
       crea("strong", null, ["Prova: "]),
-      ...passi,
-      ". I resti letti dal basso verso l'alto danno ",
+      "si divide ",
+      numero(risposta, 10),
+      " per 2 finché il quoziente non diventa 0; i resti letti dal basso verso l'alto danno ",
       numero(resti, 2),
       resti === cifre
         ? cifre === scritto
@@ -344,14 +355,8 @@ function inDecimale(risposta, digitato, studente) {
           : ", proprio il numero di partenza senza gli zeri iniziali."
         : ", che non è il numero di partenza.",
     ),
+    tabellaDivisioni(valore),
   );
-  const suo = studente !== undefined ? pulita(studente) : null;
-  if (suo !== null && suo !== risposta) {
-    sezione.insertBefore(
-      paragrafo("correzione", "La tua risposta: ", numero(suo, 10), ". Confrontala con il calcolo qui sotto."),
-      sezione.children[1],
-    );
-  }
   sezione.dataset.concorda = concorda && resti === cifre ? "si" : "no";
   // A table of weights wider than half a printed page: class "largo".
   if (scritto.length > 16) {
@@ -377,9 +382,9 @@ function intitola(sezione, ordine) {
   return sezione;
 }
 
-export function procedimento({ verso, risposta, digitato, studente, ordine }) {
+export function procedimento({ verso, risposta, digitato, segno = null, metodo = true, ordine }) {
   const sezione =
-    verso === "decimale-binario" ? inBinario(risposta, digitato, studente) : inDecimale(risposta, digitato, studente);
+    verso === "decimale-binario" ? inBinario(risposta, digitato, segno, metodo) : inDecimale(risposta, digitato, segno);
   invisibiliDetti(sezione.querySelector("h3"), digitato, verso === "decimale-binario" ? "decimale" : "binario");
   return intitola(sezione, ordine);
 }
@@ -392,10 +397,10 @@ export function rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine }
     frase.append("Hai scritto ", crea("code", null, [visibile(digitato)]), ". ");
   }
   frase.append(
-    chiesto ? "Il programma ha chiesto di nuovo «" : "Il programma ha risposto «",
+    chiesto ? "Il programma ha chiesto di nuovo il numero («" : "Il programma ha risposto «",
     messaggio,
-    "»",
-    perche ? `: ${perche}.` : ".",
+    chiesto ? "»)" : "»",
+    perche ? `, perché ${perche}.` : ".",
     " Non c'è quindi un calcolo da mostrare.",
   );
   const sezione = crea("section", "procedimento", [crea("h3", null, [titolo ?? "Numero rifiutato"]), frase]);

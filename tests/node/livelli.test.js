@@ -13,7 +13,10 @@ function semina(seme) {
 }
 
 test("each level draws across its whole range, both ways", () => {
-  assert.deepEqual(LIVELLI.map((l) => l.massimo), [15, 255, 1023, 65535, 1073741823]);
+  assert.deepEqual(
+    LIVELLI.map((l) => l.massimo),
+    [15, 255, 1023, 65535, 1073741823],
+  );
   const caso = semina(55);
   for (const livello of LIVELLI) {
     for (const verso of ["decimale-binario", "binario-decimale"]) {

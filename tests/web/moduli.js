@@ -25,7 +25,7 @@ function paginaDiModuli(cartella, moduli) {
     write: false,
     logLevel: "error",
   });
-  const stile = ["pagina.css", "scuola.css"]
+  const stile = ["pagina.css", "scuola.css", "pratica.css"]
     .map((f) => fs.readFileSync(path.join(radice, "web", f), "utf8"))
     .join("\n");
   const html =

@@ -235,24 +235,24 @@ const SCRITTI = [
   ["1", "007", "Conversione di 007₁₀ in base due", "Gli zeri iniziali non contano: 007₁₀ = 7₁₀."],
   ["1", "+5", "Conversione di +5₁₀ in base due", "Il segno + non conta: +5₁₀ = 5₁₀."],
   ["1", "+012", "Conversione di +012₁₀ in base due", "Il segno + e gli zeri iniziali non contano: +012₁₀ = 12₁₀."],
-  ["2", "101", "Conversione di 101₂ in base dieci", "Si ottiene 5₁₀, proprio la risposta del programma."],
+  ["2", "101", "Conversione di 101₂ in base dieci", "Quindi 101₂ = 5₁₀"],
   [
     "2",
     "12",
     "Numero binario rifiutato",
-    "Hai scritto 12. Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1.",
+    "Hai scritto 12. Il programma ha risposto «Errore: il numero binario puo' contenere solo le cifre 0 e 1», perché quello che hai scritto contiene caratteri diversi da 0 e 1.",
   ],
   [
     "2",
     "1".repeat(31),
     "Numero binario rifiutato",
-    `Hai scritto ${"1".repeat(31)}. Il programma ha risposto «Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri.`,
+    `Hai scritto ${"1".repeat(31)}. Il programma ha risposto «Errore: non puoi convertire numeri binari piu' lunghi di 30 bit», perché quello che hai scritto ha più di 30 caratteri.`,
   ],
   [
     "1",
     "2000000000",
     "Numero decimale rifiutato",
-    "Hai scritto 2000000000. Il programma ha chiesto di nuovo «Numero decimale da convertire:»: non è un numero intero da 0 a 1073741823.",
+    "Hai scritto 2000000000. Il programma ha chiesto di nuovo il numero («Numero decimale da convertire:»), perché quello che hai scritto non è un numero intero da 0 a 1.073.741.823.",
   ],
   ["1", "-1", "Numero decimale rifiutato", "Hai scritto -1. Il programma ha chiesto di nuovo"],
   ["1", "dieci", "Numero decimale rifiutato", "Hai scritto dieci. Il programma ha chiesto di nuovo"],
@@ -270,8 +270,15 @@ async function workingNamesWhatWasTyped(scheda, url, dove) {
     await riga(scheda, parola);
     await attendiStato(scheda, ["attesa"]);
     await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 3000 }).catch(() => {});
+    // Each base as it shows: the style's, so that a copied number has none.
     const blocchi = await scheda.$$eval("#calcoli section", (ss) =>
-      ss.map((x) => [x.querySelector("h3").textContent, x.textContent]),
+      ss.map((x) => {
+        const c = x.cloneNode(true);
+        for (const b of c.querySelectorAll(".base")) {
+          b.textContent = b.dataset.base;
+        }
+        return [c.querySelector("h3").textContent, c.textContent];
+      }),
     );
     const [h3, testo] = blocchi[blocchi.length - 1] ?? ["", ""];
     if (

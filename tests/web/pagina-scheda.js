@@ -57,36 +57,48 @@ const attendi = (scheda, condizione, ...resto) => scheda.waitForFunction(condizi
 const pronta = (scheda) =>
   attendi(scheda, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"));
 
-// What the page shows: each row's items, its code, its key.
+// What the page shows: each row's items, its code, its key; each base as it
+// shows, the style's (so that a copied number has none).
 const leggi = (scheda) =>
-  scheda.evaluate(() => ({
-    file: [...document.querySelectorAll("#scheda .foglio")].map((f) => ({
-      codice: f.dataset.codice,
-      testa: f.querySelector(".testa-foglio").textContent,
-      gruppi: [...f.querySelectorAll(".gruppo-scheda")].map((g) => [
-        g.dataset.verso,
-        g.querySelector(".consegna").textContent,
-      ]),
-      esercizi: [...f.querySelectorAll("li")].map((l) => ({
-        verso: l.dataset.verso,
-        domanda: l.dataset.domanda,
-        testo: l.querySelector(".testo-esercizio").textContent,
-        linea: l.querySelector(".linea-risposta").getBoundingClientRect().width,
-        calcoli: l.querySelector(".calcoli")?.getBoundingClientRect().height ?? 0,
+  scheda.evaluate(() => {
+    const testo = (e) => {
+      const c = e.cloneNode(true);
+      for (const b of c.querySelectorAll(".base")) {
+        b.textContent = b.dataset.base;
+      }
+      return c.textContent;
+    };
+    return {
+      file: [...document.querySelectorAll("#scheda .foglio")].map((f) => ({
+        codice: f.dataset.codice,
+        testa: f.querySelector(".testa-foglio").textContent,
+        gruppi: [...f.querySelectorAll(".gruppo-scheda")].map((g) => [
+          g.dataset.verso,
+          g.querySelector(".consegna").textContent,
+        ]),
+        esercizi: [...f.querySelectorAll("li")].map((l) => ({
+          verso: l.dataset.verso,
+          domanda: l.dataset.domanda,
+          testo: testo(l.querySelector(".testo-esercizio")),
+          linea: l.querySelector(".linea-risposta").getBoundingClientRect().width,
+          calcoli: l.querySelector(".calcoli")?.getBoundingClientRect().height ?? 0,
+        })),
       })),
-    })),
-    chiavi: [...document.querySelectorAll("#soluzioni .foglio-chiave")].map((c) => ({
-      codice: c.dataset.codice,
-      testa: c.querySelector(".titolo-chiave").textContent,
-      risposte: [...c.querySelectorAll("li")].map((l) => [l.dataset.risposta, l.textContent]),
-    })),
-    risposte: document.querySelectorAll("[data-risposta]").length,
-    indirizzo: location.hash,
-    classe: document.getElementById("collegamento-classe").href,
-    mio: document.getElementById("collegamento").getAttribute("href"),
-    stato: document.getElementById("stato-scheda").textContent,
-    errori: document.getElementById("errori-scheda").hidden ? "" : document.getElementById("errori-scheda").textContent,
-  }));
+      chiavi: [...document.querySelectorAll("#soluzioni .foglio-chiave")].map((c) => ({
+        codice: c.dataset.codice,
+        testa: c.querySelector(".titolo-chiave").textContent,
+        risposte: [...c.querySelectorAll("li")].map((l) => [l.dataset.risposta, testo(l)]),
+      })),
+      risposte: document.querySelectorAll("[data-risposta]").length,
+      indirizzo: location.hash,
+      classe: document.getElementById("collegamento-classe").href,
+      mio: document.getElementById("collegamento").getAttribute("href"),
+      stato: document.getElementById("stato-scheda").textContent,
+      errori: document.getElementById("errori-scheda").hidden
+        ? ""
+        : document.getElementById("errori-scheda").textContent,
+    };
+  });
 
 // Each row against the native program: its items as the school writes them,
 // each direction in one group under its instruction, the answer's line the
@@ -253,6 +265,9 @@ async function schede(scheda, indirizzi, dove) {
           const testo = await nuova.evaluate(() => {
             const copia = document.body.cloneNode(true);
             copia.querySelector("#modulo").remove();
+            for (const b of copia.querySelectorAll(".base")) {
+              b.textContent = b.dataset.base;
+            }
             return copia.textContent.replace(/\s+/g, "");
           });
           const esempi = fatti.chiavi[0].risposte.map((r) => r[1].replace(/\s+/g, ""));

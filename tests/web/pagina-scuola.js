@@ -335,27 +335,41 @@ function numeri(casuali, tutte) {
   return [...new Set(n)];
 }
 
-// What "Come si fa" shows, entry by entry, oldest first, each with its
-// number, its title, its tables' headings and rows, the sum written out,
-// the answer it ends with (the last number of its result line, its base
-// dropped) and its text.
+// What "Come si fa" shows, entry by entry, oldest first (it shows the
+// newest first), each with its number, its title, whether it is folded,
+// its first table's headings and rows, the rows of its check's divisions,
+// the sum written out, the answer it ends with (the last number of its
+// result line, its base dropped) and its text, each base as it shows (a
+// base is the style's, so that a copied number has none).
 const leggiCalcoli = (scheda) =>
-  scheda.$$eval("#calcoli section", (sezioni) =>
-    sezioni.map((s) => ({
+  scheda.$$eval("#calcoli section", (sezioni) => {
+    const visto = (e) => {
+      const c = e.cloneNode(true);
+      for (const b of c.querySelectorAll(".base")) {
+        b.textContent = b.dataset.base;
+      }
+      return c.textContent;
+    };
+    const tavola = (t) => ({
+      intestazioni: t ? [...t.querySelectorAll("thead th, tbody th")].map((th) => th.textContent) : [],
+      righe: t ? [...t.querySelectorAll("tbody tr")].map((tr) => [...tr.cells].map((c) => visto(c))) : [],
+    });
+    return sezioni.reverse().map((s) => ({
       numero: Number(s.querySelector("h3").textContent.match(/^(\d+)\. /)?.[1]),
-      titolo: s.querySelector("h3").textContent.replace(/^\d+\. /, ""),
-      intestazioni: [...s.querySelectorAll("thead th, tbody th")].map((th) => th.textContent),
-      righe: [...s.querySelectorAll("tbody tr")].map((tr) => [...tr.cells].map((c) => c.textContent)),
-      polinomio: s.querySelector(".polinomio")?.textContent ?? null,
-      risultato:
-        s
-          .querySelector(".risultato")
-          ?.textContent.split(" = ")
-          .pop()
-          .replace(/[₀-₉]+$/, "") ?? null,
-      frase: s.textContent,
-    })),
-  );
+      titolo: visto(s.querySelector("h3")).replace(/^\d+\. /, ""),
+      piegato: s.querySelector(".corpo")?.hidden === true,
+      ...tavola(s.querySelector("table")),
+      prova: tavola(s.querySelectorAll("table")[1]).righe,
+      polinomio: s.querySelector(".polinomio") ? visto(s.querySelector(".polinomio")) : null,
+      risultato: s.querySelector(".risultato")
+        ? visto(s.querySelector(".risultato"))
+            .split(" = ")
+            .pop()
+            .replace(/[₀-₉]+$/, "")
+        : null,
+      frase: visto(s),
+    }));
+  });
 
 // The divisions by 2 of the number asked, each dividend twice its quotient
 // plus its remainder, down to 0, the remainders from the last to the first
@@ -378,7 +392,8 @@ function controllaDivisioni(c, numero, risposta) {
     n !== 0 ||
     resti !== risposta ||
     c.risultato !== risposta ||
-    !c.frase.includes(`si ottiene ${risposta}₂, proprio la risposta del programma`)
+    !c.frase.includes(`Si leggono i resti dal basso verso l'alto: ${risposta}₂.`) ||
+    !c.frase.includes(`Quindi ${numero}₁₀ = ${risposta}₂`)
   ) {
     return `the remainders give ${resti}, ending at ${n}, and it says ${JSON.stringify(c.frase.slice(0, 300))}`;
   }
@@ -414,6 +429,15 @@ function controllaPotenze(c, parola, risposta) {
   ) {
     return `the sum ${JSON.stringify(c.polinomio)} for the answer ${risposta}`;
   }
+  // The check: the answer's divisions by 2, as the other direction writes
+  // them, their remainders from the last giving the word back.
+  const resti = c.prova
+    .map((r) => r[2])
+    .reverse()
+    .join("");
+  if (c.prova[0]?.[0] !== risposta || resti !== parola.replace(/^0+(?=.)/, "") || c.prova.at(-1)[1] !== "0") {
+    return `the check's divisions ${JSON.stringify(c.prova)} for the answer ${risposta}`;
+  }
   return null;
 }
 
@@ -439,17 +463,31 @@ async function calcoli(scheda, url, dove, ambiente) {
       ].map((m) => m[1]);
       await incolla(scheda, testo);
       await attendiStato(scheda, ["attesa"]);
-      const ultimo = `di ${dai(gruppo[gruppo.length - 1])}${scelta === "1" ? "₁₀" : "₂"} in base`;
+      const ultimo = `di ${dai(gruppo[gruppo.length - 1])} in base`;
       await scheda.waitForFunction(
-        (u) => [...document.querySelectorAll("#calcoli h3")].pop()?.textContent.includes(u),
+        (u) => document.querySelector("#calcoli h3")?.textContent.includes(u),
         { timeout: 5000 },
         ultimo,
       );
       const tutti = await leggiCalcoli(scheda);
       const visti = tutti.slice(-gruppo.length);
-      // Numbered one after another, in the transcript's order.
-      if (tutti.some((c, k) => k > 0 && c.numero !== tutti[k - 1].numero + 1)) {
-        guasti.push(`choice ${scelta}: the blocks are numbered ${tutti.map((c) => c.numero).join()}`);
+      // Numbered one after another, in the transcript's order; the newest
+      // open, the older folded; the method said once, above them.
+      if (
+        tutti.some((c, k) => k > 0 && c.numero !== tutti[k - 1].numero + 1) ||
+        tutti.some((c, k) => c.piegato !== k < tutti.length - 1)
+      ) {
+        guasti.push(
+          `choice ${scelta}: the blocks are numbered ${tutti.map((c) => c.numero).join()}, ` +
+            `folded ${tutti.map((c) => c.piegato).join()}`,
+        );
+      }
+      const metodo = await scheda.$eval(
+        "#calcoli",
+        (c) => c.textContent.split("Metodo delle divisioni successive").length - 1,
+      );
+      if (metodo !== (tutti.some((c) => c.titolo.endsWith("in base due")) ? 1 : 0)) {
+        guasti.push(`choice ${scelta}: the method is said ${metodo} times`);
       }
       gruppo.forEach((n, k) => {
         const sbaglio = controlla(visti[k], n, risposte[k]);
@@ -460,20 +498,14 @@ async function calcoli(scheda, url, dove, ambiente) {
     }
   }
   for (const [parola, perche] of [
-    [
-      "102",
-      "«Errore: il numero binario puo' contenere solo le cifre 0 e 1»: la parola contiene caratteri diversi da 0 e 1.",
-    ],
-    [
-      "1".repeat(31),
-      "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit»: la parola ha più di 30 caratteri.",
-    ],
+    ["102", "«Errore: il numero binario puo' contenere solo le cifre 0 e 1», perché quello che ha"],
+    ["1".repeat(31), "«Errore: non puoi convertire numeri binari piu' lunghi di 30 bit», perché quello che ha"],
   ]) {
     await incolla(scheda, `2\n${parola}\n0001\n`);
     await attendiStato(scheda, ["attesa"]);
     await scheda
       .waitForFunction(
-        (p) => [...document.querySelectorAll("#calcoli section")].at(-2)?.textContent.includes(p),
+        (p) => document.querySelectorAll("#calcoli section")[1]?.textContent.includes(p),
         { timeout: 2000 },
         perche,
       )
