@@ -139,14 +139,13 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
     consegna(byte) {
       dati.consegna(byte, true);
     },
-    // A typed run's input closed, once, after what was sent to it.
+    // Whether the run takes what is typed still: a typed run's, until its
+    // input is closed from outside.
+    aperta: () => !file && !chiusa,
+    // A typed run's input closed, after what was sent to it.
     chiudi() {
-      if (file || chiusa) {
-        return false;
-      }
       chiusa = true;
       dati.consegna(new Uint8Array(0), true);
-      return true;
     },
     // The run ended: the file no longer read; what the program wrote last
     // and was not yet a whole character.

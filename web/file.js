@@ -5,7 +5,8 @@
 // file of any size costs the page no more than a few megabytes, as a
 // terminal's `<` gives the program the disk's file; its bytes are looked at
 // for UTF-8 as they come. Long work shows how far it has gone, with
-// «Ferma», which stops the run as Ctrl-C does at a terminal.
+// «Ferma», which stops the run and the files waiting as Ctrl-C does at a
+// terminal. A file's name is shown with its control characters escaped.
 
 // How long work goes on before the page shows its progress.
 const MOMENTO_MS = 100;
@@ -15,8 +16,8 @@ const MOMENTO_MS = 100;
 // text lavoro, its bar barra, and «Ferma» ferma) and the terminal's doings:
 // the run going on (corrente), whether the page can no longer run
 // (guasta), a new run on a file (avvia), the end of a typed run's input
-// (chiudi), a run stopped (interrompi), a word said beside the run
-// (avverti).
+// (chiudi), a run stopped with the files that were waiting (interrompi),
+// a word said beside the run (avverti).
 export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, ferma, ...terminale }) {
   const { corrente, guasta, avvia, chiudi, interrompi, avverti } = terminale;
   // The files waiting, in the order chosen or dropped.
@@ -29,7 +30,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
       return;
     }
     for (const f of files) {
-      daLeggere.push({ nome: f.name, byte: f });
+      daLeggere.push({ nome: visibile(f.name), byte: f });
     }
     prossimo();
   }
@@ -51,10 +52,12 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
     avvia(daLeggere.shift());
   }
 
+  // «Ferma» stops the run and the files waiting after it, as Ctrl-C at a
+  // shell stops a loop over files, not the file being read alone.
   ferma.addEventListener("click", function () {
     const c = corrente();
     if (c !== null && c.viva()) {
-      interrompi(c);
+      interrompi(c, daLeggere.splice(0));
     }
   });
 
@@ -210,6 +213,14 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
     },
   };
 }
+
+// The characters of a file's name that would break the line it is shown on
+// or turn the text around it (a line end, a tab, U+202E, ...), escaped as
+// a programmer writes them: \n, \r, \t, \u202E.
+const CONTROLLI = /[\p{Cc}\u061c\u200b\u200e\u200f\u2028\u2029\u202a-\u202e\u2066-\u2069\ufeff]/gu;
+const SEGNI = { "\n": "\\n", "\r": "\\r", "\t": "\\t" };
+export const visibile = (nome) =>
+  nome.replace(CONTROLLI, (c) => SEGNI[c] ?? "\\u" + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, "0"));
 
 function misura(byte) {
   const unita = [

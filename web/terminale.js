@@ -79,16 +79,12 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   const schermo = trascrizione({ vista, campo });
   // What is sent is echoed where a terminal echoes it, at once, before the
   // program reads it.
-  const linea = riga({
-    campo,
-    invia: elemento("invia"),
-    chiudi: elemento("chiudi"),
-    manda(testo) {
-      schermo.svuota();
-      schermo.mostra(testo);
-      corrente.consegna(codifica.encode(testo));
-    },
-  });
+  function manda(testo) {
+    schermo.svuota();
+    schermo.mostra(testo);
+    corrente.consegna(codifica.encode(testo));
+  }
+  const linea = riga({ campo, invia: elemento("invia"), chiudi: elemento("chiudi"), manda });
   // What the page says of a file beside its run; the next run clears it.
   const avverti = (titolo, testo, errore) => messaggio(avvertenza, titolo, testo, errore);
   const files = fileDiInput({
@@ -102,13 +98,19 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     corrente: () => corrente,
     guasta: () => statoOra === "guasto",
     avvia,
+    // A typed run's input closes for a file to start as «Chiudi l'input»
+    // closes it: what is typed and not sent is handed over first.
     chiudi(c) {
-      if (c.chiudi()) {
-        linea.poni("");
+      if (c.aperta()) {
+        const resto = linea.togli();
+        if (resto !== "") {
+          manda(resto);
+        }
         linea.attiva(false);
+        c.chiudi();
       }
     },
-    interrompi: (c) => termina(c, INTERROTTO),
+    interrompi: (c, saltati) => termina(c, INTERROTTO, saltati),
     avverti,
   });
   salvaStampa({ salva: elemento("salva"), stampa: elemento("stampa"), schermo, come, stampaAltrui, avverti });
@@ -136,8 +138,9 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
 
   // The end of a run, told as a shell tells it. «Ferma» ends the run as
   // Ctrl-C ends it at a terminal: what the program wrote stays, the
-  // terminal shows ^C, and the shell's status is 130.
-  function termina(c, codice) {
+  // terminal shows ^C, and the shell's status is 130; the files that were
+  // waiting (saltati) are not read.
+  function termina(c, codice, saltati = []) {
     schermo.accoda(c.concludi());
     schermo.svuota();
     if (codice === INTERROTTO) {
@@ -151,7 +154,12 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
         " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
           (codice === INTERROTTO
             ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
-            : "0 vuol dire senza errori."),
+            : "0 vuol dire senza errori.") +
+          (saltati.length === 1
+            ? ` Non è stato letto nemmeno il file che era in attesa («${saltati[0].nome}»): «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.`
+            : saltati.length > 1
+              ? ` Non sono stati letti nemmeno i ${saltati.length} file che erano in attesa: «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.`
+              : ""),
       ),
     ];
     stato.replaceChildren(...parti);
