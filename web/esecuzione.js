@@ -14,10 +14,10 @@ const MOSTRA_MS = 200;
 
 // A run of the compiled module (modulo) on a file ({ nome, byte }) or on
 // what is typed (file null). It is given the transcript (schermo), «Come si
-// fa» (come), what to tell when the page's state changes (stato), and the
+// fa» (come), what to tell when the page's state changes (statoPagina), and the
 // makers of a file's reading (lettura) and of its progress (progresso),
 // each given the run's input.
-export function esecuzione({ modulo, file, schermo, come, stato, lettura, progresso }) {
+export function esecuzione({ modulo, file, schermo, come, statoPagina, lettura, progresso }) {
   const righe = letto();
   const dati = ingresso({ suRiga: righe.preso });
   const leggendo = file ? lettura(file, dati) : null;
@@ -70,7 +70,7 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
           schermo.svuota();
           mostrata = performance.now();
         }
-        stato("occupato", true);
+        statoPagina("occupato", true);
         avanzamento.avanza();
         return new Promise(function (risolvi, rifiuta) {
           setTimeout(function () {
@@ -87,14 +87,14 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
       if (file) {
         avanzamento.avanza();
       } else {
-        stato("attesa");
+        statoPagina("attesa");
       }
       return new Promise(function (risolvi, rifiuta) {
         // A file's next stretch can come at once, with no task between:
         // its slice goes on, so that the page still paints and takes
         // events. A person's input starts a slice afresh.
         dati.aspetta(function () {
-          stato("occupato");
+          statoPagina("occupato");
           if (!file) {
             affresco();
             avanzamento.riparti();
@@ -126,7 +126,7 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
     // it ends by itself; never once the run was ended from outside.
     avvia() {
       if (leggendo !== null) {
-        leggendo.avvia();
+        leggendo.comincia();
       }
       return new Promise(function (fatto, fallito) {
         eseguiModulo(modulo, canale).then(

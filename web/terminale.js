@@ -15,7 +15,7 @@ import { esecuzione } from "./esecuzione.js";
 import { fileDiInput } from "./file.js";
 import { riga } from "./riga.js";
 import { salvaStampa } from "./salva.js";
-import { trascrizione } from "./trascrizione.js";
+import { inFinestra, trascrizione } from "./trascrizione.js";
 
 // 130 is what a shell gives a program that Ctrl-C stopped: 128 and the
 // number of its signal, 2.
@@ -30,7 +30,7 @@ function motivo(codice) {
     return "tutto regolare";
   }
   if (codice === 1) {
-    return "l'input si è chiuso prima del numero da convertire";
+    return "l'input è finito prima del numero da convertire";
   }
   if (codice === 2) {
     return "il programma non è riuscito a leggere o a scrivere";
@@ -97,7 +97,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     ferma: elemento("ferma"),
     corrente: () => corrente,
     guasta: () => statoOra === "guasto",
-    avvia,
+    lancia,
     // A typed run's input closes for a file to start as «Chiudi l'input»
     // closes it: what is typed and not sent is handed over first.
     chiudi(c) {
@@ -151,10 +151,11 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     const parti = [
       crea("strong", null, [`Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`]),
       document.createTextNode(
-        " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
-          (codice === INTERROTTO
-            ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
-            : "0 vuol dire senza errori.") +
+        (codice === INTERROTTO
+          ? " Lo stato 130 non viene dal programma: è il numero che una shell dà a un programma fermato con Ctrl+C " +
+            "(128 + 2, il numero del segnale che Ctrl+C manda). Vuol dire che il programma è stato fermato prima " +
+            "della fine, e il resto dell'input non è stato letto."
+          : " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: 0 vuol dire senza errori.") +
           (saltati.length === 1
             ? ` Non è stato letto nemmeno il file che era in attesa («${saltati[0].nome}»): «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.`
             : saltati.length > 1
@@ -166,6 +167,13 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     ricomincia.hidden = false;
     ricomincia.focus({ preventScroll: true });
     files.prossimo();
+    // As a shell's prompt comes after a program's end, the status and
+    // «Ricomincia» come into sight, once the transcript has its last text.
+    requestAnimationFrame(function () {
+      if (!ricomincia.hidden && document.activeElement === ricomincia) {
+        inFinestra(stato.getBoundingClientRect().top, ricomincia.getBoundingClientRect().bottom);
+      }
+    });
   }
 
   function guasto(c, errore) {
@@ -189,14 +197,14 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   // A new run keeps what the earlier ones showed above it, after a line that
   // marks the start. A file is its whole input, then the end, as with
   // `travasio < richieste.txt`: nothing is echoed and nothing can be typed.
-  function avvia(f) {
+  function lancia(f) {
     schermo.nuovaSessione(f ? `── Nuova sessione: richieste dal file «${f.nome}» ──` : "── Nuova sessione ──");
     const c = esecuzione({
       modulo,
       file: f,
       schermo,
       come,
-      stato: statoPagina,
+      statoPagina,
       lettura: files.lettura,
       progresso: files.progresso,
     });
@@ -229,7 +237,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   }
 
   ricomincia.addEventListener("click", function () {
-    avvia(null);
+    lancia(null);
   });
   // A key held down past the end does not start the program again. Enter
   // is taken here, not left to the button: Firefox stops turning it into a
@@ -238,7 +246,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     if (evento.key === "Enter" || evento.repeat) {
       evento.preventDefault();
       if (!evento.repeat) {
-        avvia(null);
+        lancia(null);
       }
     }
   });
@@ -258,7 +266,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     function (compilato) {
       modulo = compilato;
       files.pronta();
-      avvia(null);
+      lancia(null);
     },
     function (errore) {
       statoPagina("guasto");

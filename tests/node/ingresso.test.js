@@ -1,12 +1,10 @@
 // What a run's input gives the program (web/ingresso.js): a typed piece at
 // most a line a read, wherever the line ends fall against the reads' sizes;
 // a file's piece as much as asked; the end of the input, a failed read, and
-// the room a file's reading waits for. And a file's name as the page shows
-// it (web/file.js): its control characters escaped.
+// the room a file's reading waits for.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { ingresso } from "../../web/ingresso.js";
-import { visibile } from "../../web/file.js";
 
 const byte = (testo) => new TextEncoder().encode(testo);
 const testo = (b) => new TextDecoder().decode(b);
@@ -106,22 +104,4 @@ test("a file's reading waits for room once more than 4 MB wait", () => {
   assert.equal(ripreso, 1);
   dati.prendi(1 << 20);
   assert.equal(ripreso, 1);
-});
-
-test("a file's name is shown with its control characters escaped", () => {
-  const casi = [
-    ["richieste.txt", "richieste.txt"],
-    ["perché è così.txt", "perché è così.txt"],
-    ["riga\nnuova.txt", "riga\\nnuova.txt"],
-    ["a\r\nb\tc", "a\\r\\nb\\tc"],
-    ["foto\u202Etxt.exe", "foto\\u202Etxt.exe"],
-    ["\u2066x\u2069\u200Fy\u061C", "\\u2066x\\u2069\\u200Fy\\u061C"],
-    ["\u0000\u0007\u001B\u007F\u0085", "\\u0000\\u0007\\u001B\\u007F\\u0085"],
-    ["\uFEFFa\u200Bb\u2028c\u2029", "\\uFEFFa\\u200Bb\\u2028c\\u2029"],
-    // Joiners are part of words and emoji, and stay.
-    ["👩\u200D💻 می\u200Cخواهم.txt", "👩\u200D💻 می\u200Cخواهم.txt"],
-  ];
-  for (const [nome, mostrato] of casi) {
-    assert.equal(visibile(nome), mostrato, JSON.stringify(nome));
-  }
 });

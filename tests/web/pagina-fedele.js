@@ -148,6 +148,48 @@ async function answersInSight(scheda, url, dove) {
           break;
         }
       }
+      // Once the program ends, its status and «Ricomincia» with its focus
+      // ring, as a shell's prompt after it; where the window cannot hold
+      // both, the button. The last step left the decimal prompt: 0 there,
+      // then 0 to end.
+      await riga(scheda, "0");
+      await scheda.waitForFunction(
+        (a) =>
+          document.getElementById("trascrizione").textContent.endsWith(a) && document.body.dataset.stato === "attesa",
+        { timeout: 5000 },
+        "0\n" + inBinario("0"),
+      );
+      await riga(scheda, "0");
+      await attendiStato(scheda, ["finito"]);
+      let fine = null;
+      for (let i = 0; i < 10; i++) {
+        await scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
+        fine = await scheda.evaluate(() => {
+          const vista = window.visualViewport;
+          const alto = vista ? vista.offsetTop : 0;
+          const basso = alto + (vista ? vista.height : innerHeight);
+          const stato = document.getElementById("stato").getBoundingClientRect();
+          const pulsante = document.getElementById("ricomincia").getBoundingClientRect();
+          const anello = 5;
+          const tutto = pulsante.bottom + anello - stato.top <= basso - alto;
+          const bene =
+            document.activeElement.id === "ricomincia" &&
+            pulsante.top - anello >= alto - 1 &&
+            pulsante.bottom + anello <= basso + 1 &&
+            (!tutto || stato.top >= alto - 1);
+          return bene
+            ? null
+            : `the status at ${stato.top.toFixed(0)}..${stato.bottom.toFixed(0)}, «Ricomincia» at ` +
+                `${pulsante.top.toFixed(0)}..${pulsante.bottom.toFixed(0)} with the focus on ` +
+                `"${document.activeElement.id}", in a window of ${alto.toFixed(0)}..${basso.toFixed(0)}`;
+        });
+        if (fine === null) {
+          break;
+        }
+      }
+      if (fine !== null) {
+        guai.push(`${nome}, after the end: ${fine}`);
+      }
     }
   } finally {
     await scheda.setViewport({ width: 760, height: 640 });
@@ -478,7 +520,7 @@ async function filesInOrder(scheda, url, dove, ambiente) {
       voluto.push([
         "stato",
         `Il programma è terminato con stato di uscita ${stato}: ` +
-          (stato === 0 ? "tutto regolare." : "l'input si è chiuso prima del numero da convertire."),
+          (stato === 0 ? "tutto regolare." : "l'input è finito prima del numero da convertire."),
       ]);
     }
     await scheda
@@ -586,7 +628,7 @@ async function longWork(scheda, url, dove, ambiente) {
                   max: barra.max,
                   valore: barra.value,
                   ruolo: barra.closest("[role=status]") !== null,
-                  testo: occupato.textContent.replace(/\s+/g, " "),
+                  testo: occupato.textContent.replace(/[ \t\n\r]+/g, " "),
                 };
                 document.getElementById("ferma").click();
                 fatto(visto);
@@ -599,7 +641,12 @@ async function longWork(scheda, url, dove, ambiente) {
       );
       await fai();
       const visto = await Promise.race([attesa, new Promise((fatto) => setTimeout(() => fatto(null), 20000))]);
-      if (visto === null || visto.max !== tutti || !visto.ruolo || !/ha letto il \d+ %/.test(visto.testo)) {
+      if (
+        visto === null ||
+        visto.max !== tutti ||
+        !visto.ruolo ||
+        !/ha letto (lo 0|il [1-79]0|l'80|il 100)\u00a0% /.test(visto.testo)
+      ) {
         throw new Error(`${d}: the progress shown is ${JSON.stringify(visto)}, of ${tutti} bytes`);
       }
       await attendiStato(scheda, ["finito"], 10000);
