@@ -610,6 +610,13 @@ async function longWork(scheda, url, dove, ambiente) {
       (mostrato) => (DECIMALE + inBinario(trenta)).repeat(mostrato.length / 80 + 3),
       " Non sono stati letti nemmeno i 2 file che erano in attesa: «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.",
     ],
+    [
+      "a file with one more waiting",
+      () => scegli(scheda, ambiente.cartella, ["lungo.txt", dopo[1]]),
+      fs.statSync(grande).size,
+      (mostrato) => (DECIMALE + inBinario(trenta)).repeat(mostrato.length / 80 + 3),
+      " Non è stato letto nemmeno il file che era in attesa («infine.txt»): «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.",
+    ],
   ];
   try {
     for (const [nome, fai, tutti, atteso, saltati] of casi) {
