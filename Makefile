@@ -3,7 +3,10 @@
 # word for word (tests/mappa.sh holds them to it), and the lines after it
 # say what it does in detail and what it needs on Debian. A build for
 # another compiler, platform or machine goes into a folder of its own,
-# build-<name>; bench, bench-windows, exhaustive and lint use build/ too.
+# build-<name>; every target that runs the native program or its tests uses
+# build/ too: run, test, lint, bench, bench-windows, bench-web, exhaustive,
+# exhaustive-wasm, wasm-test, web-test, windows-test, cross-test, package
+# and package-test.
 
 BUILD        := build
 CMAKE        ?= cmake
@@ -53,10 +56,13 @@ test: build
 # in the program's 64 KiB writes with nothing but copies, into /dev/null and
 # into a pipe that a reader drains; then the start-up alone on empty input
 # against theirs (200 alternated rounds). It prints the three ratios to
-# cat, each with the copier's beside it, the instructions a request as
-# callgrind counts them on the same requests, less the start-up on empty
-# input (a figure that the machine's noise does not move), and the peak
-# resident memory. Needs, on Debian:
+# cat, each with the copier's beside it, and the peak resident memory, each
+# labelled measured, beside its goal, met or MISSED, and the missed goals
+# counted: no check holds them, and a missed goal fails nothing. Then the
+# instructions a request as callgrind counts them on the same requests,
+# less the start-up on empty input (a figure that the machine's noise does
+# not move), the one figure a check holds: make test fails above 175, on
+# the first 100000 requests. Needs, on Debian:
 # make test's, and valgrind for the count.
 bench: build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
@@ -66,8 +72,8 @@ bench: build
 # make bench-windows: the same requests through the Windows build under wine
 # The output is checked (CRLF throughout), then timed against a binary copy
 # of the same output bytes by a small Windows copier (bench/Copia.cpp), both
-# under wine; it prints both medians and the ratio. Needs, on Debian:
-# make windows-test's.
+# under wine; it prints both medians and the ratio, measured alone, beside
+# its goal, met or MISSED. Needs, on Debian: make windows-test's.
 bench-windows: windows build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(call con_wine,$(BUILD)/bench/misura --wine build-windows/travasio.exe build-windows/bench/copia.exe \
@@ -169,14 +175,21 @@ wasm-test: web build
 # dropped against the native program, the session saved and printed, and
 # its messages where JavaScript, WebAssembly or its script cannot run. The
 # picture of it is refreshed in build-wasm/pagina.png (committed as
-# docs/pagina.png). Then the practice, the working and the worksheets
-# against build/travasio, a worksheet's link and its print (pdfinfo,
-# pdftotext from poppler-utils). Then the web
+# docs/pagina.png). Then the practice and the working against
+# build/travasio; then the worksheet as a teacher shapes it, its typed
+# numbers and its key against build/travasio, the class's link with no
+# answer in its page, the link copied, and its prints read back from PDF
+# (pdfinfo, pdftotext from poppler-utils). Then axe-core over the page
+# fresh, after a session, with Come si fa open, in the practice after a
+# wrong answer and with a worksheet and its key, 760 and 360 pixels wide:
+# no violation, and each fault planted named. Then the web
 # folder over http://127.0.0.1 (python3's http.server) in both browsers:
 # installable, and started again with the server stopped; four folders of
 # two versions on one site, each keeping its own copy; a version half
-# uploaded not kept and told, the whole one announced; on the machine's own
-# address, plain http told. Once all pass,
+# uploaded not kept and told, the whole one announced; a table of hosts and
+# uploads (a redirect of index.html, cut workers, a forged cache entry, a
+# version taken back, nested folders, a banner added), each then offline;
+# on the machine's own address, plain http told. Once all pass,
 # the sha256 of the files they drove go into build-wasm/web-test-passato,
 # for make package-test. Needs, on Debian: chromium firefox-esr npm
 # python3 poppler-utils, npm ci at the top of the tree, and make web's.
@@ -186,14 +199,21 @@ web-test: web build
 	rm -f build-wasm/web-test-passato
 	$(NODE) tests/web/pagina.js $(PAGINA) --programma $(BUILD)/travasio --foto build-wasm/pagina.png
 	$(NODE) tests/web/pagina-esercizi.js $(PAGINA) --programma $(BUILD)/travasio
+	$(NODE) tests/web/pagina-scheda.js $(PAGINA) --programma $(BUILD)/travasio
+	$(NODE) tests/web/pagina-axe.js $(PAGINA)
 	$(NODE) tests/web/cartella.js $(CARTELLA_WEB) --programma $(BUILD)/travasio
 	cd build-wasm && sha256sum $(notdir $(PAGINA)) $(notdir $(CARTELLA_WEB))/* > web-test-passato
 
-# make bench-web: the same requests through the module, then the page's answer time
+# make bench-web: the same requests through the module, then the page's first prompt and answer time
 # The module runs under node and the host, its output checked against the
 # native program's byte for byte, then both timed into /dev/null (5
-# alternated pairs); it prints both medians and the ratio. Then the page in
-# Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
+# alternated pairs); it prints both medians and the ratio. Then the page's
+# first prompt, in both browsers: the time from the navigation to the first
+# "Scelta: " shown, the median of 31 loads; with PAGINA_VECCHIA=OTHER.html
+# (the page of an earlier commit, built in a worktree of its own), the two
+# loaded in turn, both medians and the ratio, more than 1.1 to the
+# transcript failing. Then
+# in Chromium: the answer time after 10, 1,000 and 10,000 lines typed (from
 # Enter to the answer laid out, and to the end of the frame that shows it;
 # more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM
 # nodes; then pastes of 312.5 KB to 5 MB in Chromium and Firefox ESR, which
@@ -205,7 +225,7 @@ web-test: web build
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte
 	$(NODE) bench/banco.js $(BUILD)/bench/carico $(BUILD)/travasio build-wasm/travasio.wasm
-	$(NODE) bench/pagina-tempi.js $(PAGINA)
+	$(NODE) bench/pagina-tempi.js $(PAGINA) $(if $(PAGINA_VECCHIA),--confronta $(PAGINA_VECCHIA))
 
 # make exhaustive-wasm: the WebAssembly build's share of the exhaustive walk
 # The wasm build walked as the qemu ones are: the checker, run by
@@ -345,7 +365,7 @@ windows-test: windows build
 # travasio-<version>-1.x86_64.rpm and -1.aarch64.rpm, built by
 # packaging/rpm.sh from the project's own rpm recipe,
 # packaging/travasio.rpm.in, with the Requires that rpm derives; the Windows
-# zip (CPack); travasio-<version>-wasm32-wasi.wasm, the module of make web,
+# zip (CPack), with the page of make web beside travasio.exe; travasio-<version>-wasm32-wasi.wasm, the module of make web,
 # travasio-<version>.html, the page, and travasio-<version>-web.zip, the
 # web folder (packaging/comprimi.py); for each machine of MACCHINE a
 # tarball with its static program of make static, packed by

@@ -277,8 +277,9 @@ long long Richieste(const std::string& risposte)
 void RiportaConteggio(const Conteggio& c, long long richieste)
 {
     (void)std::printf("instructions a request, counted by callgrind: %.1f (%lld in all for %lld requests, "
-                      "%lld of them the start-up on empty input; at most %.0f)\n",
-                      c.aRichiesta, c.tutte, richieste, c.avvio, massimoARichiesta);
+                      "%lld of them the start-up on empty input; at most %.0f: %s)\n",
+                      c.aRichiesta, c.tutte, richieste, c.avvio, massimoARichiesta,
+                      c.aRichiesta <= massimoARichiesta ? "within" : "OVER");
 }
 
 double Mediana(std::vector<double> valori)
@@ -329,12 +330,25 @@ Confronto Confronta(long giri, int metri, Esecuzione esegui)
     return esito;
 }
 
+// A measured figure's goal, which no check holds: whether the figure met
+// it is said beside it, and the goals missed are counted for the last line.
+int mancati = 0;
+
+const char* Obiettivo(bool raggiunto)
+{
+    if (!raggiunto) {
+        ++mancati;
+    }
+    return raggiunto ? "met" : "MISSED";
+}
+
 // The first yardstick with its goal, and the copier beside it where it ran.
 void Riporta(const char* verso, const char* altro, const Confronto& c, double obiettivo)
 {
-    (void)std::printf("into %s: travasio median %.1f ms, %s median %.1f ms, "
-                      "ratio (median of pairs) %.2f (goal: at most %.1f)",
-                      verso, c.mediana * 1000, altro, c.mediane[0] * 1000, c.rapporti[0], obiettivo);
+    (void)std::printf("measured: into %s: travasio median %.1f ms, %s median %.1f ms, "
+                      "ratio (median of pairs) %.2f (goal: at most %.1f, %s)",
+                      verso, c.mediana * 1000, altro, c.mediane[0] * 1000, c.rapporti[0], obiettivo,
+                      Obiettivo(c.rapporti[0] <= obiettivo));
     if (c.mediane.size() > 1) {
         (void)std::printf("; copier median %.1f ms, ratio %.2f", c.mediane[1] * 1000, c.rapporti[1]);
     }
@@ -401,6 +415,8 @@ int MisuraWindows(int argc, char** argv)
     });
     (void)std::printf("output: %ld bytes; rounds: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       giri);
+    (void)std::printf("No check holds this figure: it is measured alone, beside its goal, met or MISSED; a "
+                      "missed goal fails nothing.\n");
     Riporta("/dev/null", "copier", nulla, 1.5);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -503,18 +519,28 @@ int main(int argc, char** argv)
     const bool contato = Conta(programma, carico, salvata, richieste, conteggio);
     (void)std::printf("output: %ld bytes; rounds: %ld of each\n", static_cast<long>(Leggi(salvata).size()),
                       giri);
+    (void)std::printf(
+        "Of these figures a check holds one, the instructions a request: make test fails above "
+        "%.0f. The others are measured alone, on this machine as it is now, each beside its goal, "
+        "met or MISSED; a missed goal fails nothing.\n",
+        massimoARichiesta);
     Riporta("/dev/null", "cat", nulla, 1.5);
     Riporta("a pipe", "cat", tubo, 1.0);
-    (void)std::printf("start-up on empty input, 200 rounds: travasio median %.3f ms, cat median %.3f ms, "
-                      "ratio (median of pairs) %.2f (goal: at most 1.0); copier median %.3f ms, ratio %.2f\n",
-                      avvio.mediana * 1000, avvio.mediane[0] * 1000, avvio.rapporti[0],
-                      avvio.mediane[1] * 1000, avvio.rapporti[1]);
+    (void)std::printf(
+        "measured: start-up on empty input, 200 rounds: travasio median %.3f ms, cat median %.3f ms, "
+        "ratio (median of pairs) %.2f (goal: at most 1.0, %s); copier median %.3f ms, ratio %.2f\n",
+        avvio.mediana * 1000, avvio.mediane[0] * 1000, avvio.rapporti[0], Obiettivo(avvio.rapporti[0] <= 1.0),
+        avvio.mediane[1] * 1000, avvio.rapporti[1]);
+    const double picco = static_cast<double>(prima.piccoKiB) / 1024.0;
+    (void)std::printf("measured: peak resident memory of one run: %.2f MiB (goal: under 8, %s)\n", picco,
+                      Obiettivo(picco < 8));
     if (contato) {
+        (void)std::printf("held by make test, which counts it on fewer of these requests: ");
         RiportaConteggio(conteggio, richieste);
     } else {
-        (void)std::printf("instructions a request: not counted (valgrind is missing or failed)\n");
+        (void)std::printf(
+            "held by make test: instructions a request: not counted here (valgrind is missing or failed)\n");
     }
-    (void)std::printf("peak resident memory of one run: %.2f MiB (goal: under 8)\n",
-                      static_cast<double>(prima.piccoKiB) / 1024.0);
+    (void)std::printf("measured goals missed: %d of 4\n", mancati);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

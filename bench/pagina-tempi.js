@@ -1,4 +1,11 @@
-// The page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
+// The page's first prompt in Chromium and Firefox ESR: the time from the
+// navigation's start to «Scelta: » in the transcript, and to the end of the
+// frame that shows it; with --confronta, the same for a second page (the
+// page of an earlier commit), the two loaded in turn, and both medians and
+// their ratio. A first prompt in the transcript more than 10% later than
+// the other page's fails (the frame's end adds the wait for the screen's
+// next refresh, which is not the page's). --solo-avvio stops there.
+// Then the page's answer time in Chromium after 10, 1,000 and 10,000 lines typed,
 // and its memory on the way. The lines are pasted in runs up to each mark,
 // then a few are typed key by key; for each typed line, the time from its
 // Enter to the answer laid out in the transcript (the work, which must fit
@@ -9,7 +16,7 @@
 // does: a time per byte at 5 MB more than twice that at 1.25 MB fails.
 // Then one long line pasted and opened as a file, at 40 and 160 MB.
 //
-//   node bench/pagina-tempi.js PAGE.html
+//   node bench/pagina-tempi.js PAGE.html [--confronta OTHER.html] [--solo-avvio]
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
@@ -19,9 +26,11 @@ const puppeteer = require("puppeteer-core");
 const { OpzioniChromium, OpzioniFirefox } = require("../tests/web/navigatori.js");
 const { Mediana: mediana } = require("./mediana.js");
 
-const pagina = process.argv[2];
-if (!pagina || !fs.existsSync(pagina)) {
-  console.error("usage: pagina-tempi.js PAGE.html");
+const argomenti = process.argv.slice(2);
+const pagina = argomenti[0];
+const confronto = argomenti.includes("--confronta") ? argomenti[argomenti.indexOf("--confronta") + 1] : null;
+if (!pagina || !fs.existsSync(pagina) || (confronto !== null && !fs.existsSync(confronto ?? ""))) {
+  console.error("usage: pagina-tempi.js PAGE.html [--confronta OTHER.html] [--solo-avvio]");
   process.exit(2);
 }
 
@@ -218,6 +227,80 @@ async function incollature(nome, opzioni) {
   return true;
 }
 
+// Loads of each page timed, after one not counted; the pages in turn, the
+// one first in a round second in the next.
+const AVVII = 31;
+const PIU_LENTO = 1.1;
+
+// Set before the page's own scripts run: when «Scelta: » is first in the
+// transcript, and when the frame that shows it has ended, on the page's own
+// clock, whose zero is the navigation's start.
+function osservaPrompt() {
+  globalThis.primoPrompt = new Promise((fatto) => {
+    const guarda = new MutationObserver(() => {
+      const trascrizione = document.getElementById("trascrizione");
+      if (trascrizione === null || !trascrizione.textContent.includes("Scelta: ")) {
+        return;
+      }
+      guarda.disconnect();
+      const mostrato = performance.now();
+      requestAnimationFrame(() => setTimeout(() => fatto([mostrato, performance.now()]), 0));
+    });
+    guarda.observe(document, { childList: true, subtree: true, characterData: true });
+  });
+}
+
+async function avvii(nome, opzioni) {
+  const pagine = [pagina, ...(confronto !== null ? [confronto] : [])];
+  const tempi = pagine.map(() => ({ dom: [], quadro: [] }));
+  const istanza = await puppeteer.launch(opzioni);
+  let piuLento = false;
+  try {
+    const scheda = await istanza.newPage();
+    await scheda.setViewport({ width: 760, height: 640 });
+    await scheda.evaluateOnNewDocument(osservaPrompt);
+    const carica = async (i) => {
+      await scheda.goto(pathToFileURL(path.resolve(pagine[i])).href);
+      return scheda.evaluate(() => globalThis.primoPrompt);
+    };
+    for (const i of pagine.keys()) {
+      await carica(i);
+    }
+    for (let giro = 0; giro < AVVII; giro++) {
+      const ordine = giro % 2 === 0 ? [...pagine.keys()] : [...pagine.keys()].reverse();
+      for (const i of ordine) {
+        const [dom, quadro] = await carica(i);
+        tempi[i].dom.push(dom);
+        tempi[i].quadro.push(quadro);
+      }
+    }
+  } finally {
+    await istanza.close();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  }
+  const mediane = tempi.map((t) => [mediana(t.dom), mediana(t.quadro)]);
+  console.log(`${nome}: first prompt, median of ${AVVII} loads   in the transcript   shown`);
+  const largo = Math.max(30, ...pagine.map((p) => p.length));
+  for (const [i, p] of pagine.entries()) {
+    console.log(`  ${p.padEnd(largo)} ${ms(mediane[i][0])} ms ${ms(mediane[i][1])} ms`);
+  }
+  if (confronto !== null) {
+    const rapporti = [0, 1].map((k) => mediane[0][k] / mediane[1][k]);
+    console.log(
+      `  ${"ratio, this page / the other".padEnd(largo)} ${rapporti.map((r) => r.toFixed(2).padStart(6)).join("    ")}`,
+    );
+    piuLento = rapporti[0] > PIU_LENTO;
+    if (piuLento) {
+      console.error(
+        `pagina-tempi.js: ${nome}: the first prompt reaches the transcript ${rapporti[0].toFixed(2)} times as late as on ${confronto}`,
+      );
+    }
+  }
+  return !piuLento;
+}
+
 // One long line, as a person pastes a number of megabytes or opens it as a
 // file: `1`, then the line (which the program refuses), then `5`. Each
 // size in both ways, from a page just opened, the text made in the page:
@@ -329,9 +412,20 @@ async function righeLunghe(nome, opzioni) {
 }
 
 async function principale() {
+  let fallito = false;
+  for (const [nome, opzioni] of [
+    ["Chromium", OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-")))],
+    ["Firefox ESR", OpzioniFirefox()],
+  ]) {
+    if (!(await avvii(nome, opzioni))) {
+      fallito = true;
+    }
+  }
+  if (argomenti.includes("--solo-avvio")) {
+    process.exit(fallito ? 1 : 0);
+  }
   const dati = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-"));
   const istanza = await puppeteer.launch(OpzioniChromium(dati));
-  let fallito = false;
   try {
     const scheda = await istanza.newPage();
     await scheda.setViewport({ width: 760, height: 640 });

@@ -1,5 +1,5 @@
 # What a release carries and how CPack packs it: on Linux a .deb that
-# installs under /usr, on Windows a zip with one folder. The version comes
+# installs under /usr, on Windows a zip with one folder, the page included. The version comes
 # from project() alone; the changelog's newest entry must name it too.
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/changelog testa LIMIT_COUNT 1)
@@ -72,12 +72,23 @@ if(WIN32)
   string(REPLACE "\n" "\r\n" testo "${testo}")
   file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${testo}")
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  # The page, for a PC where the program may not start: the two texts send
+  # the student to it, beside travasio.exe. make web builds it; the zip is
+  # packed after it.
+  set(TRAVASIO_PAGINA ${PROJECT_SOURCE_DIR}/build-wasm/travasio-${PROJECT_VERSION}.html CACHE FILEPATH
+    "The page that the Windows zip carries, as make web builds it")
+  install(FILES ${TRAVASIO_PAGINA} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME travasio-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   # The manual pages, gzipped inside the package as Debian wants them, plain
-  # for an install from source. The package's documentation goes in with them.
+  # for an install from source. The package's documentation goes in with them,
+  # naming the release's files with the version (packaging/rpm.sh takes it
+  # from here too).
+  foreach(testo README LEGGIMI)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/${testo}.pacchetto ${PROJECT_BINARY_DIR}/${testo}.pacchetto @ONLY)
+  endforeach()
   set(CPACK_CUSTOM_INSTALL_VARIABLES TRAVASIO_PACCHETTO=ON)
   install(CODE "
     set(sorgente \"${PROJECT_SOURCE_DIR}\")
@@ -106,9 +117,9 @@ else()
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" \${permessi})
       # The README of the installed package, not the tarball's, and its
       # Italian twin.
-      file(INSTALL \${sorgente}/packaging/README.pacchetto
+      file(INSTALL \${binari}/README.pacchetto
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME README \${permessi})
-      file(INSTALL \${sorgente}/packaging/LEGGIMI.pacchetto
+      file(INSTALL \${binari}/LEGGIMI.pacchetto
            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/travasio\" RENAME LEGGIMI \${permessi})
     endif()
   ")

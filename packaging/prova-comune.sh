@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sourced by each check of make package-test (packaging/prova-*.sh): the
 # version and machines it is given, a scratch folder, how a failed check is
-# told and counted, the tools and release files a check needs, how an
-# example is found in its text, the README's session that every program
+# told and counted, the tools and release files a check needs, a text as it
+# is packed, how an example is found in its text, the README's session that every program
 # must print, and the closing count.
 #
 #   source packaging/prova-comune.sh VERSION MACHINE...
@@ -41,6 +41,10 @@ presenti() {
   for file; do
     [ -f "$file" ] || { echo "package-test: $file is missing; run make package" >&2; exit 1; }
   done
+}
+
+versionato() { # TEXT: as it is packed, naming the release's files with the version.
+  sed "s/@PROJECT_VERSION@/$versione/g" "$1"
 }
 
 esempio() { # TEXT COMMAND [NAME]: the command stands in the text, verbatim.

@@ -8,7 +8,8 @@
 # run and removed in an empty rpm root; each tarball's folder, its static
 # program (no interpreter, no library, hardened, stripped) run through the
 # dialogue tests alone, in an empty root or under qemu given no library
-# folder; the zip's texts (CRLF, and the two manuals as plain text) and the
+# folder; the zip's members, the page among them, its texts (CRLF, and the
+# two manuals as plain text, their titles underlined to their length) and the
 # exe's version resource, its copyright's © included. Installs nothing.
 #
 #   packaging/prova-pacchetti.sh VERSION MACHINE...
@@ -71,9 +72,9 @@ prova_deb() {
   MANPATH=$dentro/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L it_IT.UTF-8 travasio 2> /dev/null |
     grep -q '^DESCRIZIONE' ||
     sbaglio "$deb: man -L it does not find the Italian manual page"
-  cmp -s "$dentro/usr/share/doc/travasio/README" packaging/README.pacchetto ||
+  cmp -s "$dentro/usr/share/doc/travasio/README" <(versionato packaging/README.pacchetto) ||
     sbaglio "$deb: usr/share/doc/travasio/README is not the installed package's README"
-  cmp -s "$dentro/usr/share/doc/travasio/LEGGIMI" packaging/LEGGIMI.pacchetto ||
+  cmp -s "$dentro/usr/share/doc/travasio/LEGGIMI" <(versionato packaging/LEGGIMI.pacchetto) ||
     sbaglio "$deb: usr/share/doc/travasio/LEGGIMI is not the installed package's LEGGIMI"
   for doc in README LEGGIMI copyright changelog.gz; do
     [ -f "$dentro/usr/share/doc/travasio/$doc" ] || sbaglio "$deb: usr/share/doc/travasio/$doc is missing"
@@ -181,9 +182,9 @@ come_root=()
   sbaglio "$rpm_x86_64 is not listed as installed"
 printf '1\n10\n0\n' | "$radice_rpm/usr/bin/travasio" > "$cartella/uscita-rpm" || sbaglio "the installed program fails"
 cmp -s "$cartella/uscita-rpm" "$cartella/sessione" || sbaglio "$rpm_x86_64: the installed program does not print the session"
-cmp -s "$radice_rpm/usr/share/doc/travasio/README" packaging/README.pacchetto ||
+cmp -s "$radice_rpm/usr/share/doc/travasio/README" <(versionato packaging/README.pacchetto) ||
   sbaglio "$rpm_x86_64: its README is not the installed package's"
-cmp -s "$radice_rpm/usr/share/doc/travasio/LEGGIMI" packaging/LEGGIMI.pacchetto ||
+cmp -s "$radice_rpm/usr/share/doc/travasio/LEGGIMI" <(versionato packaging/LEGGIMI.pacchetto) ||
   sbaglio "$rpm_x86_64: its LEGGIMI is not the installed package's"
 MANPATH=$radice_rpm/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$rpm_x86_64: man travasio does not find the page installed"
@@ -250,8 +251,8 @@ for macchina in "${macchine[@]}"; do
     grep -q "travasio $versione" "$cartella/pagina" || sbaglio "$pacco: $pagina does not carry version $versione"
   done
   cmp -s "$radice/LICENSE" LICENSE || sbaglio "$pacco: LICENSE is not the project's"
-  cmp -s "$radice/README" packaging/README || sbaglio "$pacco: README is not the user's README"
-  cmp -s "$radice/LEGGIMI" packaging/LEGGIMI || sbaglio "$pacco: LEGGIMI is not the user's LEGGIMI"
+  cmp -s "$radice/README" <(versionato packaging/README) || sbaglio "$pacco: README is not the user's README"
+  cmp -s "$radice/LEGGIMI" <(versionato packaging/LEGGIMI) || sbaglio "$pacco: LEGGIMI is not the user's LEGGIMI"
   # Alone: the x86_64 program in a root that holds nothing else, the others
   # under qemu with no library folder.
   case $macchina in
@@ -280,6 +281,17 @@ unzip -l "$zip"
 unzip -q "$zip" -d "$cartella/zip"
 radice=$cartella/zip/travasio-${versione}-win64
 [ "$(ls "$cartella/zip")" = "travasio-${versione}-win64" ] || sbaglio "the zip does not hold one folder"
+# Its members, the page among them, which the texts send the student to
+# where the program may not start: the release's page byte for byte.
+membri_zip="travasio-${versione}-win64/LEGGIMI.txt
+travasio-${versione}-win64/LICENSE.txt
+travasio-${versione}-win64/README.txt
+travasio-${versione}-win64/travasio-${versione}.html
+travasio-${versione}-win64/travasio.exe"
+[ "$(unzip -Z1 "$zip")" = "$membri_zip" ] ||
+  sbaglio "the zip holds other members, or in another order: $(unzip -Z1 "$zip" | tr '\n' ' ')"
+cmp -s "$radice/travasio-${versione}.html" "dist/travasio-${versione}.html" ||
+  sbaglio "the zip's travasio-${versione}.html is not the release's page"
 for testo in README.txt LEGGIMI.txt LICENSE.txt; do
   [ -s "$radice/$testo" ] || { sbaglio "$testo is missing"; continue; }
   LC_ALL=C awk '!/\r$/ { nude++ } END { exit nude > 0 }' "$radice/$testo" || sbaglio "$testo has a bare LF"
@@ -300,6 +312,11 @@ for coppia in "README.txt:STARTING.IT A.SESSION NUMBERS STOPPING FROM.A.SCRIPT B
     grep -qE "^${sezione}"$'\r$' "$testo" || sbaglio "${coppia%%:*} has no section ${sezione//./ }"
   done
   head -n 1 "$testo" | grep -q "travasio $versione" || sbaglio "${coppia%%:*} does not carry version $versione"
+  # The title's underline as long as the title, in characters.
+  titolo=$(head -n 1 "$testo" | sed 's/^\xef\xbb\xbf//' | tr -d '\r')
+  riga=$(sed -n 2p "$testo" | tr -d '\r')
+  [ "$riga" = "$(printf '%*s' "$(printf %s "$titolo" | LC_ALL=C.UTF-8 wc -m)" '' | tr ' ' =)" ] ||
+    sbaglio "${coppia%%:*}: the title's underline is not as long as the title"
   if grep -nE 'make |cmake|apt-get|build-|CMakeLists' "$testo"; then
     sbaglio "${coppia%%:*} holds build instructions"
   fi

@@ -4,16 +4,19 @@
 # texts stands in its text as it is run here, and what it prints is what the
 # text shows or says; and their other claims that a run can show (the
 # results alone, arguments, the install for oneself before and after the
-# next login, which page man -l shows, a request file with a byte order
-# mark, in UTF-16, or with a Ctrl-Z, 141 as the shell shows it and only
-# while output was left, 2 where SIGPIPE is ignored or the terminal is gone
-# while SIGHUP is, numbers as people write them). They are tried on the
+# next login, which page man -l shows, the release's files named with this
+# version, the page in the Windows zip where its texts say, a request file
+# written before it is read, with a byte order mark, in UTF-16, or with a
+# Ctrl-Z, 141 as the shell shows it and only while output was left, 2 where
+# SIGPIPE is ignored or the terminal is gone while SIGHUP is, 2 or SIGHUP
+# where it is not, numbers as people write them). They are tried on the
 # release files of dist/: the amd64 .deb, the x86_64 tarball and the
 # Windows zip, unpacked here. Installs nothing.
 #
 #   packaging/prova-testi.sh VERSION MACHINE...
 source "$(dirname "$0")/prova-comune.sh"
-servono dpkg-deb:dpkg man:man-db unzip:unzip wine:wine python3:python3 cmake:cmake make:make
+servono dpkg-deb:dpkg dpkg-parsechangelog:dpkg-dev man:man-db unzip:unzip wine:wine python3:python3 cmake:cmake \
+  make:make
 deb=dist/travasio_${versione}_amd64.deb
 zip=dist/travasio-${versione}-win64.zip
 presenti "$deb" "dist/travasio-${versione}-x86_64-linux.tar.gz" "$zip" dist/SHA256SUMS
@@ -138,6 +141,46 @@ for testo in packaging/README.pacchetto packaging/LEGGIMI.pacchetto; do
 done
 MANPATH=$cartella/deb/usr/share/man LC_ALL=C.UTF-8 man travasio 2> /dev/null | grep -q '^DESCRIPTION' ||
   sbaglio "$leggimi: man travasio does not find the page the package installs"
+# The release's files as the texts name them. README.md names this
+# version's files, each one in dist/ (a tarball for each machine), and the
+# certutil check of the zip, outside the zip; the manual as the build makes
+# it carries the version and the date, as README.md reads it with man -l.
+# Every packed text names the page and the web folder's zip with the
+# version, and the Windows texts the page beside travasio.exe, which the
+# zip holds; none leaves a placeholder or checks the zip from inside it.
+echo "== the release's files as the texts name them"
+while IFS= read -r nome; do
+  [ "${nome#travasio[-_]"$versione"[-_.]}" != "$nome" ] || { sbaglio "README.md names $nome, not of version $versione"; continue; }
+  for macchina in "${macchine[@]}"; do
+    [ -f "dist/${nome//<machine>/$macchina}" ] || sbaglio "README.md names ${nome//<machine>/$macchina}, which dist/ does not hold"
+  done
+done < <(grep -oE 'travasio[-_][0-9]+\.[0-9]+\.[0-9]+[-_.a-z0-9<>]*[a-z0-9]' README.md | sort -u)
+esempio README.md "certutil -hashfile travasio-$versione-win64.zip SHA256"
+esempio README.md "man -l build/man/travasio.1"
+data=$(date -u -d "@$(dpkg-parsechangelog -l changelog -STimestamp)" +%Y-%m-%d)
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l build/man/travasio.1 2> /dev/null | tail -n 1 | grep -q "^travasio $versione *$data *TRAVASIO(1)$" ||
+  sbaglio "man -l build/man/travasio.1 does not show version $versione and date $data: $(LC_ALL=C.UTF-8 man -l build/man/travasio.1 2> /dev/null | tail -n 1)"
+for testo in "$cartella/deb/usr/share/doc/travasio/README" "$cartella/deb/usr/share/doc/travasio/LEGGIMI" \
+  "$cartella_tar/README" "$cartella_tar/LEGGIMI" "$radice/README.txt" "$radice/LEGGIMI.txt"; do
+  for nome in "travasio-$versione.html"; do
+    grep -qF "$nome" "$testo" || sbaglio "${testo#"$cartella"/} does not name $nome"
+  done
+  if grep -qE '@[A-Z_]+@|<versione?>' "$testo"; then
+    sbaglio "${testo#"$cartella"/} holds a placeholder: $(grep -oE '@[A-Z_]+@|<versione?>' "$testo" | head -1)"
+  fi
+done
+for testo in "$cartella/deb/usr/share/doc/travasio/README" "$cartella/deb/usr/share/doc/travasio/LEGGIMI" \
+  "$cartella_tar/README" "$cartella_tar/LEGGIMI"; do
+  grep -qF "travasio-$versione-web.zip" "$testo" || sbaglio "${testo#"$cartella"/} does not name travasio-$versione-web.zip"
+done
+esempio "$radice/LEGGIMI.txt" "travasio-$versione.html, che si trova nella"
+esempio "$radice/README.txt" "travasio-$versione.html, in the same folder as travasio.exe"
+[ -f "$radice/travasio-$versione.html" ] || sbaglio "the zip's folder has no travasio-$versione.html beside travasio.exe"
+for testo in README.txt LEGGIMI.txt; do
+  if grep -q certutil "$radice/$testo"; then
+    sbaglio "$testo, inside the zip, tells how to check the zip"
+  fi
+done
 # The texts' further claims, tried on the .deb's program. The results alone:
 # each text's list of requests written and filtered as it stands there, and
 # the lines it prints. The manual pages are read with their escapes undone.
@@ -211,6 +254,51 @@ print(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
 PTY
 )
 [ "$stati" = 2 ] || sbaglio "a terminal gone while SIGHUP is ignored ends travasio with $stati, not 2"
+# A terminal closed with SIGHUP at its default, as the manual pages say it
+# ends the program: status 2 and the read error, or the hang-up signal,
+# whichever comes first. Run in the foreground of an interactive shell, as
+# from a terminal's window, it is watched by a parent that ignores the
+# hangup itself; started as the terminal's own process, by its parent.
+for modo in shell capo; do
+  esito=$(python3 - "$programma" "$modo" "$cartella/chiuso" << 'PTY'
+import os, pty, select, signal, subprocess, sys, time
+programma, modo, dove = sys.argv[1:]
+pid, fd = pty.fork()
+if pid == 0:
+    if modo == "capo":
+        os.dup2(os.open(dove + ".err", os.O_WRONLY | os.O_CREAT | os.O_TRUNC), 2)
+        os.execv(programma, [programma])
+    os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+if modo == "shell":
+    veglia = ("import os, signal, subprocess, sys; signal.signal(signal.SIGHUP, signal.SIG_IGN); "
+              "r = subprocess.Popen([sys.argv[1]], stderr=open(sys.argv[2] + '.err', 'wb'), "
+              "preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_DFL)).wait(); "
+              "open(sys.argv[2], 'w').write('signal %d' % -r if r < 0 else 'status %d' % r)")
+    os.write(fd, f"python3 -c \"{veglia}\" {programma} {dove}\n".encode())
+letti = b""
+while b"Scelta: " not in letti and select.select([fd], [], [], 10)[0]:
+    letti += os.read(fd, 4096)
+time.sleep(0.2)
+os.close(fd)
+stato = os.waitpid(pid, 0)[1]
+if modo == "capo":
+    esito = "signal %d" % os.WTERMSIG(stato) if os.WIFSIGNALED(stato) else "status %d" % os.WEXITSTATUS(stato)
+else:
+    for _ in range(100):
+        if os.path.exists(dove) and os.path.getsize(dove) > 0:
+            break
+        time.sleep(0.1)
+    esito = open(dove).read() if os.path.exists(dove) else "no end seen"
+errore = open(dove + ".err", "rb").read().decode(errors="replace")
+print(f"{esito}|{errore}")
+PTY
+)
+  case $esito in
+    "signal 1|"* | "status 2|travasio: errore di lettura: Input/output error") ;;
+    *) sbaglio "a terminal closed with SIGHUP at its default ($modo) ends travasio with: $esito" ;;
+  esac
+  rm -f "$cartella/chiuso" "$cartella/chiuso.err"
+done
 # The texts' words on numbers as people write them, the sign and a refused
 # binary number: the input, then the results, the wrong choices and the
 # binary errors it gets, and the status.
@@ -273,8 +361,13 @@ for testo in README.txt LEGGIMI.txt; do
   [ $testo = LEGGIMI.txt ] && intro="Con il file richieste.txt di prima, risultati.txt contiene la sola riga"
   [ "$(rientrato "$radice/$testo" "$intro")" = "** Il numero binario e': 1010 **" ] ||
     sbaglio "$testo does not show the one result line after: $intro"
-  esempio "$radice/$testo" "Set-Content richieste.txt 1,10,0"
-  esempio "$radice/$testo" "Out-File -Encoding ascii"
+  esempio "$radice/$testo" "    Set-Content richieste.txt 1,10,0"
+  esempio "$radice/$testo" "    1,10,0 | Out-File -Encoding ascii richieste.txt"
+  # The file is written before the commands that read it.
+  scritto=$(grep -n 'Set-Content richieste.txt' "$radice/$testo" | head -n 1 | cut -d: -f1)
+  letto=$(grep -n 'richieste.txt' "$radice/$testo" | grep -v 'Set-Content\|Out-File' | grep -m 1 'travasio.exe\|type' | cut -d: -f1)
+  [ -n "$scritto" ] && [ -n "$letto" ] && [ "$scritto" -lt "$letto" ] ||
+    sbaglio "$testo: richieste.txt is read (line ${letto:-none}) before it is written (line ${scritto:-none})"
   esempio "$radice/$testo" "travasio.exe --help"
 done
 (cd "$radice" && WINEDEBUG=-all wine cmd /c "travasio.exe < richieste.txt") > "$cartella/uscita-risultati-cmd" || true

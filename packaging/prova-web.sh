@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The web files of dist/: the WebAssembly module's imports and the README's
 # session under node; the page, a few sessions in Chromium and Firefox ESR;
-# the web folder's zip, its members, its manifest, and the folder started
-# again offline in both browsers. A browser run is left out where the file
-# it would drive is byte for byte one that make web-test drove and passed
-# (below). Installs nothing.
+# the web folder's zip, its members, its manifest, its LEGGIMI.txt, and the
+# folder started again offline in both browsers. A browser run is left out
+# where the file it would drive is byte for byte one that make web-test
+# drove and passed (below). Installs nothing.
 #
 #   packaging/prova-web.sh VERSION MACHINE...
 source "$(dirname "$0")/prova-comune.sh"
@@ -73,7 +73,8 @@ fi
 # The web folder's zip: one folder with the page, its manifest, service
 # worker and icons, in order, with fixed modes and the changelog's time; the
 # manifest parses, holds what a browser needs to install the page and names
-# files that are there, as the worker's list does; the page is the single
+# files that are there, as the worker's list does, and makes two folders of
+# one site two apps; the page is the single
 # page but for a script that links the manifest and registers the worker,
 # under a policy that allows its own files alone, and the single page does
 # neither. Then the folder over http
@@ -95,7 +96,8 @@ $web/sw.js"
   sbaglio "$zip_web: its members' modes are not 644 and, for the folder, 755"
 python3 - "$zip_web" "$cartella/web/$web" "$(dpkg-parsechangelog -l changelog -STimestamp)" \
   "dist/$pagina" << 'PY' ||
-import json, os, re, struct, sys, time, zipfile
+import hashlib, json, os, re, struct, sys, time, zipfile
+from urllib.parse import urljoin
 
 archivio, cartella, epoca, singola = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 sbagli = []
@@ -109,6 +111,15 @@ try:
     m = json.load(open(c("manifest.webmanifest"), encoding="utf-8"))
 except ValueError as e:
     sys.exit(f"manifest.webmanifest does not parse: {e}")
+# Each folder its own app: a browser takes for the app's identity the id,
+# resolved against the site alone, or without one the start address,
+# resolved against the folder's; the same folder put up as /3A/travasio/
+# and /3B/travasio/ of one site must give two.
+def app(dove):
+    inizio = urljoin(urljoin("https://scuola.example/" + dove, "manifest.webmanifest"), m.get("start_url", ""))
+    return urljoin("https://scuola.example/", m["id"]) if "id" in m else inizio
+if app("3A/travasio/") == app("3B/travasio/"):
+    sbagli.append(f"the manifest makes /3A/travasio/ and /3B/travasio/ of one site one app, {app('3A/travasio/')}")
 for campo in ("name", "short_name", "start_url", "display", "icons"):
     if not m.get(campo):
         sbagli.append(f"the manifest has no {campo}")
@@ -135,7 +146,7 @@ for lato in ("192x192", "512x512"):
     if lato not in png:
         sbagli.append(f"the manifest has no PNG icon of {lato}")
 servizio = open(c("sw.js"), encoding="utf-8").read()
-lista = re.search(r"^const FILE = (\[.*\]);$", servizio, re.M)
+lista = re.search(r"^\s*const FILE = (\[.*\]);$", servizio, re.M)
 if not lista:
     sbagli.append("sw.js lists no files")
 else:
@@ -147,6 +158,9 @@ else:
 if 'addEventListener("fetch"' not in servizio:
     sbagli.append("sw.js has no fetch handler")
 pagina = open(c("index.html"), encoding="utf-8").read()
+lavoratore = re.search(r'<meta name="travasio-lavoratore" content="([0-9a-f]{64})">', pagina)
+if not lavoratore or lavoratore.group(1) != hashlib.sha256(open(c("sw.js"), "rb").read()).hexdigest():
+    sbagli.append("index.html does not carry the SHA-256 of sw.js")
 if 'manifesto.href = "manifest.webmanifest";' not in pagina:
     sbagli.append("index.html does not link the manifest")
 if 'navigator.serviceWorker.register("sw.js")' not in pagina:
@@ -155,14 +169,15 @@ politica = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]
 politica = politica.group(1) if politica else ""
 if not politica.startswith("default-src 'none';") or re.search(r"https?:|\*|'unsafe-inline'", politica):
     sbagli.append(f"index.html's content security policy is {politica!r}")
-for direttiva in ("manifest-src 'self'", "worker-src 'self'"):
+for direttiva in ("manifest-src 'self'", "worker-src 'self'", "connect-src 'self'"):
     if direttiva not in politica.split("; "):
         sbagli.append(f"index.html's policy does not say {direttiva}")
-# The same page as the single one, but for its policy, its links and the
-# script that registers the worker.
+# The same page as the single one, but for its policy, its links, the
+# worker's digest and the script that registers the worker.
 def nuda(testo):
     testo = re.sub(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">', "", testo)
-    testo = re.sub(r'<link rel="icon"[^>]*>\n(<link rel="apple-touch-icon"[^>]*>\n<meta name="theme-color"[^>]*>\n)?', "", testo)
+    testo = re.sub(r'<link rel="icon"[^>]*>\n(<link rel="apple-touch-icon"[^>]*>\n<meta name="theme-color"[^>]*>\n'
+                   r'<meta name="travasio-lavoratore"[^>]*>\n)?', "", testo)
     return re.sub(r'<script>[^<]*serviceWorker[^<]*</script>\n(?=</body>)', "", testo)
 if nuda(pagina) != nuda(open(singola, encoding="utf-8").read()):
     sbagli.append(f"index.html is not the page {os.path.basename(singola)} but for what makes it installable")
@@ -174,6 +189,31 @@ PY
 if grep -qE 'rel="manifest"|serviceWorker' "dist/$pagina"; then
   sbaglio "dist/$pagina links a manifest or a service worker: the single page is for the disk"
 fi
+# The teacher's recipe, LEGGIMI.txt, as the Windows zip's texts: UTF-8 with
+# a BOM and CRLF, its title underlined to its length, naming this release's
+# files; what it quotes of the page (its practice, its worksheet and the
+# sheet's link, the notice of a new version) stands in the page; and it
+# gives the folder's index.html for a site that does not answer a folder's
+# address.
+leggimi_web=$cartella/web/$web/LEGGIMI.txt
+[ "$(head -c 3 "$leggimi_web" | od -An -tx1 | tr -d ' ')" = efbbbf ] || sbaglio "$web/LEGGIMI.txt does not start with a BOM"
+LC_ALL=C awk '!/\r$/ { nude++ } END { exit nude > 0 }' "$leggimi_web" || sbaglio "$web/LEGGIMI.txt has a bare LF"
+titolo=$(head -n 1 "$leggimi_web" | sed 's/^\xef\xbb\xbf//' | tr -d '\r')
+[ "$(sed -n 2p "$leggimi_web" | tr -d '\r')" = "$(printf '%*s' "$(printf %s "$titolo" | LC_ALL=C.UTF-8 wc -m)" '' | tr ' ' =)" ] ||
+  sbaglio "$web/LEGGIMI.txt: the title's underline is not as long as the title"
+[ "$titolo" = "travasio $versione: la pagina per il sito della scuola" ] || sbaglio "$web/LEGGIMI.txt's title is $titolo"
+for detto in "travasio-$versione-web.zip" "travasio-$versione.html" "/3A/travasio/index.html"; do
+  grep -qF -- "$detto" "$leggimi_web" || sbaglio "$web/LEGGIMI.txt does not say $detto"
+done
+if grep -qE '@[A-Z]+@|<versione>' "$leggimi_web"; then
+  sbaglio "$web/LEGGIMI.txt holds a placeholder: $(grep -oE '@[A-Z]+@|<versione>' "$leggimi_web" | head -1)"
+fi
+# Its lines joined, as a quotation may run over a line's end.
+tr -d '\r' < "$leggimi_web" | tr '\n' ' ' | tr -s ' ' > "$cartella/leggimi-unito"
+for detto in "Esercitati" "Scheda di esercizi" "Copia il collegamento per la classe" "È disponibile una nuova versione: ricarica la pagina"; do
+  grep -qF -- "«$detto»" "$cartella/leggimi-unito" || sbaglio "$web/LEGGIMI.txt does not name «$detto»"
+  grep -qF -- "$detto" "$cartella/web/$web/index.html" || sbaglio "$web/LEGGIMI.txt names «$detto», which the page does not show"
+done
 if [ $cartella_da_provare = 1 ]; then
   node --no-warnings tests/web/cartella.js "$cartella/web/$web" --programma build/travasio > "$cartella/cartella" 2>&1 ||
     { cat "$cartella/cartella" >&2; sbaglio "$zip_web: the folder does not start offline in both browsers, or is not installable"; }

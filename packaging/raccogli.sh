@@ -9,7 +9,8 @@
 #
 # Each tarball travasio-VERSION-MACHINE-linux.tar.gz holds one folder of that
 # name: the program, stripped, the manual pages in man/man1 and
-# man/it/man1, LICENSE, README and, in Italian, LEGGIMI. Its members are listed in order, owned
+# man/it/man1, LICENSE, README and, in Italian, LEGGIMI, the last two naming
+# the release's files with VERSION. Its members are listed in order, owned
 # by root, with modes that the umask does not change, and stamped with
 # SOURCE_DATE_EPOCH, so that two builds give the same bytes.
 set -euo pipefail
@@ -40,8 +41,8 @@ for macchina in "$@"; do
   cp "$lavoro/$macchina/bin/travasio" "$cartella/travasio"
   cp -r "$lavoro/$macchina/share/man" "$cartella/man"
   cp LICENSE "$cartella/LICENSE"
-  cp packaging/README "$cartella/README"
-  cp packaging/LEGGIMI "$cartella/LEGGIMI"
+  sed "s/@PROJECT_VERSION@/$versione/g" packaging/README > "$cartella/README"
+  sed "s/@PROJECT_VERSION@/$versione/g" packaging/LEGGIMI > "$cartella/LEGGIMI"
   tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
     --mtime="@$SOURCE_DATE_EPOCH" --mode='u+rwX,go+rX,go-w' \
     -C "$lavoro/pacco-$macchina" -cf - "$nome" | gzip -9n > "dist/$nome.tar.gz"

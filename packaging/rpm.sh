@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .rpm of one machine from what a CMake build installs: the
 # program, stripped, the manual pages, gzipped, the installed package's
-# README and LEGGIMI and the licence, under the rpm world's paths; the changelog's
-# entries become the package's. Run by make package, with SOURCE_DATE_EPOCH
+# README and LEGGIMI with the version in them (as the build made them) and
+# the licence, under the rpm world's paths; the changelog's entries become
+# the package's. Run by make package, with SOURCE_DATE_EPOCH
 # set: the build time, every file's time and the build host are fixed, so
 # that two builds give the same bytes.
 #
@@ -24,8 +25,8 @@ cmake --install "$build" --prefix "$posa/usr" --strip > /dev/null
 for pagina in "$posa/usr/share/man/man1/travasio.1" "$posa/usr/share/man/it/man1/travasio.1"; do
   gzip -9n "$pagina"
 done
-install -D -m 644 packaging/README.pacchetto "$posa/usr/share/doc/travasio/README"
-install -D -m 644 packaging/LEGGIMI.pacchetto "$posa/usr/share/doc/travasio/LEGGIMI"
+install -D -m 644 "$build/README.pacchetto" "$posa/usr/share/doc/travasio/README"
+install -D -m 644 "$build/LEGGIMI.pacchetto" "$posa/usr/share/doc/travasio/LEGGIMI"
 install -D -m 644 LICENSE "$posa/usr/share/licenses/travasio/LICENSE"
 find "$posa" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 

@@ -8,43 +8,19 @@
 
 namespace {
 
+using console::Andamento;
 using console::capienzaIngresso;
+using console::flusso;
+using console::ingresso;
+using console::Spazio;
 
 // What Guarda finds at the end of the input.
 constexpr int fineIngresso = -1;
 
-// Where the bytes come from and go: the system's, until another is bound.
-const Canale* canale = nullptr;
-
-// The bytes at hand run from `cursore` up to Fondo(), the first `letti` of
-// `ingresso` being those read; the mark follows them.
-using console::cursore;
-using console::ingresso;
-using console::Spazio;
-std::size_t letti = 0;
-
-const char* Fondo()
-{
-    return ingresso + letti;
-}
-
-bool esaurito = false;
-// Whether the first fill, which drops a byte order mark, has been made.
-bool avviato = false;
-
-// How the dialogue stands: going on; cut short by the end of the input; or
-// stopped by the first failure of the input or of the output, for which
-// `motivo` keeps the system's reason (0 when it gave none). A reader that
-// went away, where no signal ends the program for it, is no failure to tell:
-// the program ends quietly, as SIGPIPE ends it elsewhere.
-enum class Andamento { aperto, finito, erroreLettura, erroreScrittura, lettoreAndato };
-Andamento andamento = Andamento::aperto;
-int motivo = 0;
-
 bool Fallito()
 {
-    return andamento == Andamento::erroreLettura || andamento == Andamento::erroreScrittura ||
-           andamento == Andamento::lettoreAndato;
+    return flusso.andamento == Andamento::erroreLettura || flusso.andamento == Andamento::erroreScrittura ||
+           flusso.andamento == Andamento::lettoreAndato;
 }
 
 // The status that the shell shows for a program that SIGPIPE ended.
@@ -59,14 +35,14 @@ bool Cifra(char c)
 // console's state is then still the one it starts with.
 void Prepara()
 {
-    if (canale == nullptr) {
-        canale = &Sistema();
+    if (flusso.canale == nullptr) {
+        flusso.canale = &Sistema();
     }
 }
 
 bool ScritturaFallita()
 {
-    return andamento == Andamento::erroreScrittura || andamento == Andamento::lettoreAndato;
+    return flusso.andamento == Andamento::erroreScrittura || flusso.andamento == Andamento::lettoreAndato;
 }
 
 // Records a failure; only the first one is told. No more input is read after
@@ -74,29 +50,28 @@ bool ScritturaFallita()
 void Guasta(Andamento quale, int perche)
 {
     if (!Fallito()) {
-        andamento = quale;
-        motivo = perche;
+        flusso.andamento = quale;
+        flusso.motivo = perche;
     }
-    esaurito = true;
-    cursore = ingresso;
-    letti = 0;
-    ingresso[0] = '\0';
+    flusso.esaurito = true;
+    flusso.cursore = console::nulla;
+    flusso.fondo = console::nulla;
     if (quale == Andamento::erroreScrittura || quale == Andamento::lettoreAndato) {
-        console::libero = console::uscita;
+        flusso.libero = console::uscita;
     }
 }
 
 // Sends out what the buffer holds, or drops it after a failed write.
 void Svuota()
 {
-    char* const pieno = console::libero;
-    console::libero = console::uscita;
+    char* const pieno = flusso.libero;
+    flusso.libero = console::uscita;
     if (pieno == console::uscita || ScritturaFallita()) {
         return;
     }
     int perche = 0;
     const auto quanti = static_cast<std::size_t>(pieno - console::uscita);
-    if (!canale->scrivi(canale->proprio, console::uscita, quanti, perche)) {
+    if (!flusso.canale->scrivi(flusso.canale->proprio, console::uscita, quanti, perche)) {
         Guasta(perche == motivoSenzaLettore ? Andamento::lettoreAndato : Andamento::erroreScrittura, perche);
     }
 }
@@ -107,76 +82,78 @@ void Svuota()
 // answer is awaited.
 std::size_t Prendi(char* dove, std::size_t quanti)
 {
-    if (canale->puoAttendere(canale->proprio)) {
+    if (flusso.canale->puoAttendere(flusso.canale->proprio)) {
         Svuota();
-        if (esaurito) {
+        if (flusso.esaurito) {
             return 0;
         }
     }
     int perche = 0;
-    const long presi = canale->leggi(canale->proprio, dove, quanti, perche);
+    const long presi = flusso.canale->leggi(flusso.canale->proprio, dove, quanti, perche);
     if (presi < 0) {
         Guasta(Andamento::erroreLettura, perche);
         return 0;
     }
-    esaurito = presi == 0;
+    flusso.esaurito = presi == 0;
     return static_cast<std::size_t>(presi);
 }
 
 // A UTF-8 byte order mark at the very start of the input is dropped; a part
-// of one, or one anywhere else, is ordinary bytes. The first fill may hold
-// only the start of it, and then reads on until the mark is told apart.
-void SaltaMarca()
+// of one, or one anywhere else, is ordinary bytes. The first fill, of
+// `letti` bytes, may hold only the start of it, and then reads on until the
+// mark is told apart. Returns how many bytes the fill holds.
+std::size_t SaltaMarca(std::size_t letti)
 {
     constexpr char marca[] = "\xEF\xBB\xBF";
     constexpr std::size_t lunga = sizeof marca - 1;
-    while (letti > 0 && letti < lunga && std::memcmp(ingresso, marca, letti) == 0 && !esaurito) {
+    while (letti > 0 && letti < lunga && std::memcmp(ingresso, marca, letti) == 0 && !flusso.esaurito) {
         const std::size_t altri = Prendi(ingresso + letti, capienzaIngresso - letti);
         if (Fallito()) {
-            return;
+            return 0;
         }
         letti += altri;
     }
     if (letti >= lunga && std::memcmp(ingresso, marca, lunga) == 0) {
-        cursore = ingresso + lunga;
+        flusso.cursore = ingresso + lunga;
     }
+    return letti;
 }
 
 bool Ricarica()
 {
     Prepara();
-    if (esaurito) {
+    if (flusso.esaurito) {
         Svuota();
         return false;
     }
-    const std::size_t presi = Prendi(ingresso, capienzaIngresso);
+    std::size_t letti = Prendi(ingresso, capienzaIngresso);
     if (Fallito()) {
         return false;
     }
-    cursore = ingresso;
-    letti = presi;
-    if (!avviato) {
-        avviato = true;
-        SaltaMarca();
+    flusso.cursore = ingresso;
+    if (!flusso.avviato) {
+        flusso.avviato = true;
+        letti = SaltaMarca(letti);
         if (Fallito()) {
             return false;
         }
     }
     ingresso[letti] = '\0';
+    flusso.fondo = ingresso + letti;
     // The mark alone may have come: what follows it is yet to be read.
-    if (cursore == Fondo() && !esaurito) {
+    if (flusso.cursore == flusso.fondo && !flusso.esaurito) {
         return Ricarica();
     }
-    return cursore < Fondo();
+    return flusso.cursore < flusso.fondo;
 }
 
 // The next character, or `fineIngresso` at the end of the input.
 int Guarda()
 {
-    if (cursore == Fondo() && !Ricarica()) {
+    if (flusso.cursore == flusso.fondo && !Ricarica()) {
         return fineIngresso;
     }
-    return static_cast<unsigned char>(*cursore);
+    return static_cast<unsigned char>(*flusso.cursore);
 }
 
 // Moves past the characters that `resta` accepts within what is at hand, and
@@ -184,13 +161,13 @@ int Guarda()
 template <typename Criterio>
 std::size_t Tratto(Criterio resta)
 {
-    const char* const inizio = cursore;
-    const char* const fondo = Fondo();
+    const char* const inizio = flusso.cursore;
+    const char* const fondo = flusso.fondo;
     const char* p = inizio;
     while (p < fondo && resta(*p)) {
         ++p;
     }
-    cursore = p;
+    flusso.cursore = p;
     return static_cast<std::size_t>(p - inizio);
 }
 
@@ -200,7 +177,7 @@ void Salta(Criterio resta)
 {
     do {
         Tratto(resta);
-    } while (cursore == Fondo() && Ricarica());
+    } while (flusso.cursore == flusso.fondo && Ricarica());
 }
 
 bool InParola(char c)
@@ -212,9 +189,9 @@ bool InParola(char c)
 bool SaltaSpazi()
 {
     Salta(Spazio);
-    if (cursore == Fondo()) {
-        if (andamento == Andamento::aperto) {
-            andamento = Andamento::finito;
+    if (flusso.cursore == flusso.fondo) {
+        if (flusso.andamento == Andamento::aperto) {
+            flusso.andamento = Andamento::finito;
         }
         return false;
     }
@@ -226,38 +203,34 @@ bool SaltaSpazi()
 namespace console {
 
 char ingresso[capienzaIngresso + margineIngresso] = {};
-const char* cursore = ingresso;
-
+const char nulla[margineIngresso] = {};
 char uscita[capienzaUscita + margineUscita];
-char* libero = uscita;
+
+Flusso flusso;
 
 void Trabocca()
 {
     Prepara();
-    const auto oltre = static_cast<std::size_t>(libero - limite);
-    libero = limite;
+    const auto oltre = static_cast<std::size_t>(flusso.libero - limite);
+    flusso.libero = limite;
     Svuota();
     if (!ScritturaFallita()) {
         std::memcpy(uscita, limite, oltre);
-        libero = uscita + oltre;
+        flusso.libero = uscita + oltre;
     }
 }
 
 void ScriviOltre(const char* testo, std::size_t lunghezza)
 {
     while (lunghezza > 0) {
-        const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - libero));
-        std::memcpy(libero, testo, parte);
+        const auto parte = std::min(lunghezza, static_cast<std::size_t>(limite - flusso.libero));
+        std::memcpy(flusso.libero, testo, parte);
         testo += parte;
         lunghezza -= parte;
-        Avanza(libero + parte);
+        Avanza(flusso.libero + parte);
     }
 }
 
-// LeggiNumero's plain path: white space before the number but for one line
-// end, a sign, a run that reaches the end of the bytes at hand or a NUL of
-// the input's own, and anything but a number, read a character at a time
-// across refills, saturating as it goes.
 [[gnu::noinline]] bool LeggiNumeroPiano(std::int32_t& numero)
 {
     if (!SaltaSpazi()) {
@@ -266,7 +239,7 @@ void ScriviOltre(const char* testo, std::size_t lunghezza)
     const int segno = Guarda();
     const bool negativo = segno == '-';
     if (segno == '-' || segno == '+') {
-        ++cursore;
+        ++flusso.cursore;
     }
     const int prima = Guarda();
     if (prima == fineIngresso || !Cifra(static_cast<char>(prima))) {
@@ -293,13 +266,14 @@ bool ScartaRigaPiana()
     if (Interrotta()) {
         return false;
     }
-    while (cursore < Fondo() || Ricarica()) {
-        const void* aCapo = std::memchr(cursore, '\n', static_cast<std::size_t>(Fondo() - cursore));
+    while (flusso.cursore < flusso.fondo || Ricarica()) {
+        const void* aCapo =
+            std::memchr(flusso.cursore, '\n', static_cast<std::size_t>(flusso.fondo - flusso.cursore));
         if (aCapo != nullptr) {
-            cursore = static_cast<const char*>(aCapo) + 1;
+            flusso.cursore = static_cast<const char*>(aCapo) + 1;
             return true;
         }
-        cursore = Fondo();
+        flusso.cursore = flusso.fondo;
     }
     return !Interrotta();
 }
@@ -308,15 +282,8 @@ bool ScartaRigaPiana()
 
 void Collega(const Canale& nuovo)
 {
-    canale = &nuovo;
-    cursore = ingresso;
-    letti = 0;
-    ingresso[0] = '\0';
-    esaurito = false;
-    avviato = false;
-    andamento = Andamento::aperto;
-    motivo = 0;
-    console::libero = console::uscita;
+    flusso = console::Flusso{};
+    flusso.canale = &nuovo;
 }
 
 const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::size_t& lunghezza)
@@ -329,13 +296,13 @@ const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::s
     }
     std::size_t conta = 0;
     do {
-        const char* const tratto = cursore;
+        const char* const tratto = flusso.cursore;
         const std::size_t quanti = Tratto(InParola);
         if (conta < capienza) {
             std::memcpy(parola + conta, tratto, std::min(quanti, capienza - conta));
         }
         conta = std::min(conta + quanti, capienza + 1);
-    } while (cursore == Fondo() && Ricarica());
+    } while (flusso.cursore == flusso.fondo && Ricarica());
     if (Fallito()) {
         return nullptr;
     }
@@ -346,40 +313,32 @@ const char* console::LeggiParolaPiana(char* parola, std::size_t capienza, std::s
     return parola;
 }
 
-// True once a read found the end of the input before anything but white
-// space, or a read or a write failed: the dialogue cannot go on.
 bool Interrotta()
 {
-    return andamento != Andamento::aperto;
+    return flusso.andamento != Andamento::aperto;
 }
 
-// After a read that found the end of the input, or failed, a line end goes
-// first, so that what follows starts on a line of its own; then the output
-// is flushed and closed. Returns `stato`, or 2 after telling on standard
-// error that the input could not be read or the output could not be written
-// or closed; 141 without a word when the reader of a pipe went away where no
-// signal ended the program for it (Windows).
 int Chiudi(int stato)
 {
     Prepara();
-    if (andamento == Andamento::finito || andamento == Andamento::erroreLettura) {
+    if (flusso.andamento == Andamento::finito || flusso.andamento == Andamento::erroreLettura) {
         Scrivi(A_CAPO ""_testo);
     }
     Svuota();
     int perche = 0;
-    if (!canale->chiudi(canale->proprio, perche)) {
+    if (!flusso.canale->chiudi(flusso.canale->proprio, perche)) {
         Guasta(Andamento::erroreScrittura, perche);
     }
     if (!Fallito()) {
         return stato;
     }
-    if (andamento == Andamento::lettoreAndato) {
+    if (flusso.andamento == Andamento::lettoreAndato) {
         return statoLettoreAndato;
     }
     // Standard error is the last place to tell; the status says it anyway.
-    const char* const cosa = andamento == Andamento::erroreLettura ? "lettura" : "scrittura";
-    if (motivo != 0) {
-        (void)std::fprintf(stderr, "travasio: errore di %s: %s\n", cosa, std::strerror(motivo));
+    const char* const cosa = flusso.andamento == Andamento::erroreLettura ? "lettura" : "scrittura";
+    if (flusso.motivo != 0) {
+        (void)std::fprintf(stderr, "travasio: errore di %s: %s\n", cosa, std::strerror(flusso.motivo));
     } else {
         (void)std::fprintf(stderr, "travasio: errore di %s\n", cosa);
     }

@@ -48,27 +48,46 @@ constexpr Testo operator""_testo(const char* inizio, std::size_t lunghezza)
     return {inizio, lunghezza};
 }
 
-// Skips white space and reads a decimal number, held at the signed 32-bit range; whether one was read.
+// Skips white space, then reads an optional sign and a run of decimal
+// digits; a sign must be followed at once by a digit. A run beyond the signed
+// 32-bit range saturates at its lowest or highest value. The character after
+// the number stays unread. Returns whether a number was read; a number cut
+// short by a failed read is not.
 inline bool LeggiNumero(std::int32_t& numero);
 
-// Skips white space and reads a word: where its first N bytes lie, its length in `lunghezza`; or null.
+// Skips white space, then reads the run of characters up to the next white
+// space, which stays unread. `lunghezza` becomes the length of the word, or
+// N + 1 for any longer word. Returns where its first N characters are: in
+// the input itself, valid until the next read, when the word lay whole
+// there, else copied to `parola`. Either way N bytes can be read there;
+// those past the word mean nothing. Returns null when no word was there to
+// read, or a read failed.
 template <std::size_t N>
 const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza);
 
-// Drops the input up to and including the next line end; whether the dialogue can go on.
+// Drops the input up to and including the next line end, or to its end;
+// nothing once the dialogue cannot go on. Returns whether it can go on, as
+// Interrotta does not.
 inline bool ScartaRiga();
 
 // Writes a string literal.
 inline void Scrivi(Testo testo);
 
-// Writes the first `lunghezza` of the N characters at `testo`, between two literals, as one write.
+// Writes the first `lunghezza` of the N characters at `testo`, between two
+// literals, as one write; all N can be read.
 template <std::size_t N>
 void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo);
 
-// Whether the input ended before anything but white space, or a read or a write failed.
+// Whether a read has found the end of the input before anything but white
+// space, or a read or a write failed: the dialogue cannot go on.
 bool Interrotta();
 
-// Ends the dialogue and closes the output: `stato`, or 2 after telling a failure, 141 for a reader gone.
+// Ends the dialogue. After a read that found the end of the input, or
+// failed, a line end goes first, so that what follows starts on a line of
+// its own; then the output is flushed and closed. Returns `stato`, or 2
+// after telling on standard error that the input could not be read or the
+// output could not be written or closed; 141 without a word when the reader
+// of a pipe went away where no signal ended the program for it (Windows).
 int Chiudi(int stato);
 
 // The machinery behind these, inline: not for callers.

@@ -2,8 +2,8 @@
 #define TRAVASIO_CONSOLEINTERNO_H
 
 // The machinery behind Console.h, inline so that the commonest reads and
-// writes cost a few moves: its buffers, their rules, and the fast path of
-// each read and write. Not for the dialogue: it uses Console.h, which
+// writes cost a few moves: its buffers, their rules, its state, and the fast
+// path of each read and write. Not for the dialogue: it uses Console.h, which
 // includes this at its end. Only the console's own unit looks inside, and
 // the tests, the fuzzer and the checker, which bind a channel of their own.
 
@@ -21,15 +21,16 @@ void Collega(const Canale& nuovo);
 
 namespace console {
 
-// The input buffer. The bytes at hand run from `cursore`, within `ingresso`,
-// to the end of what the last read of the system brought, and a NUL always
-// follows them: the mark. A NUL is neither white space, nor a sign, nor a
-// digit, nor above the blank, so a scan for any of these stops at the mark
-// without checking the end. Past the buffer's `capienzaIngresso` bytes lie
-// `margineIngresso` more, so that a word read may look `parolaMassima` bytes
-// from where any word starts, and an eight-byte step from the mark stays
-// within the buffer. Once the dialogue cannot go on, the mark is all there is
-// at hand.
+// The input buffer. The bytes at hand run from `Flusso::cursore` to
+// `Flusso::fondo`, the end of what the last read of the system brought into
+// `ingresso`, and a NUL always follows them: the mark. A NUL is neither white
+// space, nor a sign, nor a digit, nor above the blank, so a scan for any of
+// these stops at the mark without checking the end. Past the buffer's
+// `capienzaIngresso` bytes lie `margineIngresso` more, so that a word read
+// may look `parolaMassima` bytes from where any word starts, and an
+// eight-byte step from the mark stays within the buffer. Before the first
+// read, and once the dialogue cannot go on, no byte is at hand, and the mark
+// is the first of `nulla`, as many NULs as the margin.
 constexpr std::size_t capienzaIngresso = std::size_t{1} << 16;
 constexpr std::size_t parolaMassima = 64;
 constexpr std::size_t margineIngresso = 64;
@@ -37,13 +38,7 @@ static_assert(margineIngresso >= parolaMassima, "a word read finds its bytes rea
 static_assert(margineIngresso >= 8, "an eight-byte step from the mark stays within the buffer");
 
 extern char ingresso[capienzaIngresso + margineIngresso];
-extern const char* cursore;
-
-// The reads' plain paths, for all that their fast paths leave.
-bool LeggiNumeroPiano(std::int32_t& numero);
-bool ScartaRigaPiana();
-// As LeggiParola, for the `capienza` bytes at `parola`.
-const char* LeggiParolaPiana(char* parola, std::size_t capienza, std::size_t& lunghezza);
+extern const char nulla[margineIngresso];
 
 // The top bit of each of the eight bytes in `otto`, read with OttoByte, that
 // is no decimal digit, and perhaps of some after it: the lowest is exact.
@@ -116,7 +111,7 @@ inline bool Spazio(char c)
     return spazi.tabella[static_cast<unsigned char>(c)];
 }
 
-// The output buffer. The next byte goes at `libero`, before `limite`
+// The output buffer. The next byte goes at `Flusso::libero`, before `limite`
 // between two writes. Past the buffer's `capienzaUscita` bytes lie
 // `margineUscita` more, so that a write of at most so many bytes (NelMargine)
 // is copied first and its room checked once, after the copy: what it put
@@ -126,7 +121,44 @@ constexpr std::size_t margineUscita = 512;
 
 extern char uscita[capienzaUscita + margineUscita];
 constexpr char* limite = uscita + capienzaUscita;
-extern char* libero;
+
+// How the dialogue stands: going on; cut short by the end of the input; or
+// stopped by the first failure of the input or of the output. A reader that
+// went away, where no signal ends the program for it, is no failure to tell:
+// the program ends quietly, as SIGPIPE ends it elsewhere.
+enum class Andamento { aperto, finito, erroreLettura, erroreScrittura, lettoreAndato };
+
+// All that the console keeps from one call to the next but what its
+// buffers hold, in one place. Each member starts as it is declared here, and
+// `Collega` starts them all anew by assigning a fresh one.
+struct Flusso {
+    // Where the bytes come from and go: null until bound (Collega).
+    const Canale* canale = nullptr;
+    // The bytes at hand, from `cursore` to the mark at `fondo`, and where
+    // the next byte of output goes.
+    const char* cursore = nulla;
+    const char* fondo = nulla;
+    char* libero = uscita;
+    // Whether a read has found the end of the input, or failed: no read is
+    // made again.
+    bool esaurito = false;
+    // Whether the first fill, which drops a byte order mark, has been made.
+    bool avviato = false;
+    Andamento andamento = Andamento::aperto;
+    // The system's reason for the first failure, 0 when it gave none.
+    int motivo = 0;
+};
+
+extern Flusso flusso;
+
+// The reads' plain paths, for all that their fast paths leave, a character
+// at a time across refills: for a number, white space before it but for one
+// line end, a sign, a run that reaches the end of the bytes at hand or a NUL
+// of the input's own, and anything but a number, saturating as it goes.
+bool LeggiNumeroPiano(std::int32_t& numero);
+bool ScartaRigaPiana();
+// As LeggiParola, for the `capienza` bytes at `parola`.
+const char* LeggiParolaPiana(char* parola, std::size_t capienza, std::size_t& lunghezza);
 
 // Whether a write of `copiati` bytes may copy them all into the free room
 // first, and check the room after.
@@ -145,7 +177,7 @@ void ScriviOltre(const char* testo, std::size_t lunghezza);
 // Ends a write that copied its bytes into the free room up to `fine`.
 inline void Avanza(char* fine)
 {
-    libero = fine;
+    flusso.libero = fine;
     if (fine >= limite) {
         Trabocca();
     }
@@ -158,30 +190,25 @@ inline void ScriviByte(const char* testo, std::size_t lunghezza)
         ScriviOltre(testo, lunghezza);
         return;
     }
-    char* const qui = libero;
+    char* const qui = flusso.libero;
     std::memcpy(qui, testo, lunghezza);
     Avanza(qui + lunghezza);
 }
 
 } // namespace console
 
-// Skips white space, then reads an optional sign and a run of decimal
-// digits; a sign must be followed at once by a digit. A run beyond the signed
-// 32-bit range saturates at its lowest or highest value. The character after
-// the number stays unread. Returns whether a number was read; a number cut
-// short by a failed read is not.
 inline bool LeggiNumero(std::int32_t& numero)
 {
     // Fast path for a choice: one digit and the line end, after at most the
     // line end of the answer before. The mark after the bytes at hand is no
     // line end, so what is seen here lies whole among them.
-    const char* qui = console::cursore;
+    const char* qui = console::flusso.cursore;
     if (*qui == '\n') {
         ++qui;
     }
     const auto cifra = static_cast<unsigned char>(qui[0] - '0');
     if (qui[1] == '\n' && cifra <= 9) {
-        console::cursore = qui + 1;
+        console::flusso.cursore = qui + 1;
         numero = cifra;
         return true;
     }
@@ -190,43 +217,30 @@ inline bool LeggiNumero(std::int32_t& numero)
     std::uint64_t valore = 0;
     const char* const dopo = console::FineCifre(qui, valore);
     if (dopo != qui && *dopo != '\0') {
-        console::cursore = dopo;
+        console::flusso.cursore = dopo;
         numero = static_cast<std::int32_t>(valore);
         return true;
     }
     return console::LeggiNumeroPiano(numero);
 }
 
-// Skips white space, then reads the run of characters up to the next white
-// space, which stays unread. `lunghezza` becomes the length of the word, or
-// N + 1 for any longer word. Returns where its first N characters are: in
-// the input itself, valid until the next read, when the word lay whole
-// there, else copied to `parola`. Either way N bytes can be read there;
-// those past the word mean nothing. Returns null when no word was there to
-// read, or a read failed.
 template <std::size_t N>
 const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
 {
     static_assert(N <= console::parolaMassima, "N bytes can be read where a word lies");
     // Fast path: a word that lies whole among the bytes at hand is handed
     // over where it lies. Every byte above the blank belongs to a word, and
-    // the mark is neither one of them nor white space, so the scan stops at
-    // it at the latest, and a word that ends in white space lies whole.
-    //
-    // The word is scanned eight bytes at a time, the first in the lowest byte
-    // of `otto`. Taking 0x21 from every byte sets the top bit of each byte at
-    // or below the blank, and `& ~otto` keeps it only where the byte itself
-    // is below 128. A borrow runs only upward, from such a byte, so the
-    // lowest bit set in `fermi` is exactly the first byte at or below the
-    // blank.
-    const char* parte = console::cursore;
+    // the mark is neither one of them nor white space, so the scan, eight
+    // bytes at a time, stops at the first byte at or below the blank (the
+    // lowest that `fermi` marks), the mark at the latest; a word that ends
+    // in white space lies whole.
+    const char* parte = console::flusso.cursore;
     while (console::Spazio(*parte)) {
         ++parte;
     }
     const char* p = parte;
     for (;;) {
-        const std::uint64_t otto = OttoByte(p);
-        const std::uint64_t fermi = (otto - 0x2121212121212121U) & ~otto & 0x8080808080808080U;
+        const std::uint64_t fermi = SegnaSotto<' ' + 1>(OttoByte(p));
         if (fermi != 0) {
             p += PrimoSegnato(fermi);
             break;
@@ -234,7 +248,7 @@ const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
         p += 8;
     }
     if (console::Spazio(*p)) {
-        console::cursore = p;
+        console::flusso.cursore = p;
         const auto trovata = static_cast<std::size_t>(p - parte);
         lunghezza = trovata <= N ? trovata : N + 1;
         return parte;
@@ -242,16 +256,13 @@ const char* LeggiParola(char (&parola)[N], std::size_t& lunghezza)
     return console::LeggiParolaPiana(parola, N, lunghezza);
 }
 
-// Drops the input up to and including the next line end, or to its end;
-// nothing once the dialogue cannot go on. Returns whether it can go on, as
-// Interrotta does not.
 inline bool ScartaRiga()
 {
     // Fast path: the line end is the very next character, which the mark is
     // not. Once the dialogue cannot go on, the mark is all there is at hand,
     // so a line end found there says that it can.
-    if (*console::cursore == '\n') {
-        ++console::cursore;
+    if (*console::flusso.cursore == '\n') {
+        ++console::flusso.cursore;
         return true;
     }
     return console::ScartaRigaPiana();
@@ -262,21 +273,20 @@ inline void Scrivi(Testo testo)
     console::ScriviByte(testo.inizio(), testo.lunghezza());
 }
 
-// All N characters at `testo` can be read: their copy, whose size is known
-// when compiling, is a few moves.
 template <std::size_t N>
 void ScriviTra(Testo prima, const char* testo, std::size_t lunghezza, Testo dopo)
 {
+    // All N characters are copied, a size known when compiling: a few moves.
     static_assert(console::NelMargine(N), "the copy of all N fits the margin on its own");
     if (!console::NelMargine(prima.lunghezza() + N + dopo.lunghezza())) {
         Scrivi(prima);
-        char* const qui = console::libero;
+        char* const qui = console::flusso.libero;
         std::memcpy(qui, testo, N);
         console::Avanza(qui + lunghezza);
         Scrivi(dopo);
         return;
     }
-    char* qui = console::libero;
+    char* qui = console::flusso.libero;
     std::memcpy(qui, prima.inizio(), prima.lunghezza());
     qui += prima.lunghezza();
     std::memcpy(qui, testo, N);

@@ -7,14 +7,12 @@
 std::size_t PrimoCtrlZ(const char* byte, std::size_t quanti)
 {
     // The bytes are taken eight at a time, as a word is scanned: after the
-    // exclusive or, a Ctrl-Z is a zero byte, and the lowest bit that the
-    // borrow sets is the top bit of the first of them. The last few bytes,
-    // fewer than eight, are looked at one by one, so that nothing past the
-    // `quanti` bytes is read.
+    // exclusive or, a Ctrl-Z is a zero byte. The last few bytes, fewer than
+    // eight, are looked at one by one, so that nothing past the `quanti`
+    // bytes is read.
     std::size_t k = 0;
     for (; k + 8 <= quanti; k += 8) {
-        const std::uint64_t otto = OttoByte(byte + k) ^ 0x1A1A1A1A1A1A1A1AU;
-        const std::uint64_t zeri = (otto - 0x0101010101010101U) & ~otto & 0x8080808080808080U;
+        const std::uint64_t zeri = SegnaSotto<1>(OttoByte(byte + k) ^ 0x1A1A1A1A1A1A1A1AU);
         if (zeri != 0) {
             return k + PrimoSegnato(zeri);
         }

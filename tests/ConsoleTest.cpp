@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Banco.h"
 #include "Console.h"
 #include "Memoria.h"
+#include "OttoAllaVolta.h"
 #include "Sistema.h"
 #include "Testi.h"
 
@@ -430,34 +432,75 @@ TEST(Scrivi, TextsTooLongForTheMarginGoTheLongWay)
 #undef DIECI
 }
 
+// The bytes below a bound, marked eight at a time, for both bounds that the
+// console uses: 1, the zero bytes, and the blank and below. A first byte
+// below the bound at each place of the eight, after bytes that are not below
+// it: the bound itself, the byte after it, and those that differ from them
+// or from the bytes below in the top bit alone. And eight bytes with none
+// below, where nothing is marked.
+template <unsigned soglia>
+void ProvaSegnaSotto()
+{
+    const unsigned fuori[] = {soglia, soglia + 1, 0x7f, 0x80, 0x80 + soglia - 1, 0x80 + soglia, 0xff};
+    const unsigned sotto[] = {0, soglia - 1};
+    for (const unsigned altro : fuori) {
+        char byte[8];
+        std::fill(std::begin(byte), std::end(byte), static_cast<char>(altro));
+        EXPECT_EQ(SegnaSotto<soglia>(OttoByte(byte)), 0U) << "below " << soglia << ": none among " << altro;
+        for (std::size_t dove = 0; dove < sizeof byte; ++dove) {
+            for (const unsigned primo : sotto) {
+                byte[dove] = static_cast<char>(primo);
+                const std::uint64_t segni = SegnaSotto<soglia>(OttoByte(byte));
+                const std::string prova = "below " + std::to_string(soglia) + ": " + std::to_string(primo) +
+                                          " at " + std::to_string(dove) + " among " + std::to_string(altro);
+                EXPECT_EQ(segni & ~0x8080808080808080U, 0U) << prova;
+                ASSERT_NE(segni, 0U) << prova;
+                EXPECT_EQ(PrimoSegnato(segni), dove) << prova;
+            }
+            byte[dove] = static_cast<char>(altro);
+        }
+    }
+}
+
+TEST(SegnaSotto, MarksTheFirstByteBelowTheBoundAtEachPlace)
+{
+    ProvaSegnaSotto<1>();
+    ProvaSegnaSotto<' ' + 1>();
+}
+
 TEST(PrimoCtrlZ, FindsTheFirstAtEachPlaceOfAStep)
 {
     // Eight bytes a step, then the last few one by one: a Ctrl-Z at every
     // place of the first three steps and of a tail of each length, beside the
-    // bytes that differ from it in one bit, and past the bytes at hand, where
-    // it is none.
+    // bytes that differ from it in one bit, each of them at every place of a
+    // step in turn, and past the bytes at hand, where it is none.
     const char vicini[8] = {'\x19', '\x1b', '\x1e', '\x0a', '\x3a', '\x9a', '\x00', '\xff'};
-    for (std::size_t quanti = 1; quanti <= 24; ++quanti) {
-        char byte[32 + 8];
-        for (std::size_t k = 0; k < sizeof byte; ++k) {
-            byte[k] = vicini[k % 8];
-        }
-        EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "none among " << quanti;
-        // A Ctrl-Z past them, where an eight-byte step from their last would read.
-        for (std::size_t oltre = quanti; oltre < quanti + 8; ++oltre) {
-            byte[oltre] = '\x1a';
-            EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "at " << oltre << " past " << quanti;
-            byte[oltre] = vicini[oltre % 8];
-        }
-        for (std::size_t dove = 0; dove < quanti; ++dove) {
-            byte[dove] = '\x1a';
-            if (dove + 1 < quanti) {
-                byte[dove + 1] = '\x1a';
+    for (std::size_t giro = 0; giro < 8; ++giro) {
+        const auto vicino = [&vicini, giro](std::size_t k) { return vicini[(k + giro) % 8]; };
+        for (std::size_t quanti = 1; quanti <= 24; ++quanti) {
+            char byte[32 + 8];
+            for (std::size_t k = 0; k < sizeof byte; ++k) {
+                byte[k] = vicino(k);
             }
-            EXPECT_EQ(PrimoCtrlZ(byte, quanti), dove) << "at " << dove << " of " << quanti;
-            byte[dove] = vicini[dove % 8];
-            if (dove + 1 < quanti) {
-                byte[dove + 1] = vicini[(dove + 1) % 8];
+            EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti) << "none among " << quanti << ", turn " << giro;
+            // A Ctrl-Z past them, where an eight-byte step from their last would read.
+            for (std::size_t oltre = quanti; oltre < quanti + 8; ++oltre) {
+                byte[oltre] = '\x1a';
+                EXPECT_EQ(PrimoCtrlZ(byte, quanti), quanti)
+                    << "at " << oltre << " past " << quanti << ", turn " << giro;
+                byte[oltre] = vicino(oltre);
+            }
+            for (std::size_t dove = 0; dove < quanti; ++dove) {
+                byte[dove] = '\x1a';
+                if (dove + 1 < quanti) {
+                    byte[dove + 1] = '\x1a';
+                }
+                EXPECT_EQ(PrimoCtrlZ(byte, quanti), dove)
+                    << "at " << dove << " of " << quanti << ", turn " << giro;
+                byte[dove] = vicino(dove);
+                if (dove + 1 < quanti) {
+                    byte[dove + 1] = vicino(dove + 1);
+                }
             }
         }
     }

@@ -1,10 +1,11 @@
 // Builds the web folder for a site out of the page that web-build/impagina.js
 // made: the same page as index.html, with a link to its icon and a script
-// that, when a site serves it, links its manifest, registers its service
-// worker and tells what the folder can and cannot do there, under its
-// content security policy widened to these files of its own and nothing
-// else; beside it the manifest, the service worker (web/servizio.js, with
-// the list of the files, each one's SHA-256, and a version named after their
+// (web/registra.js) that, when a site serves it, links its manifest,
+// registers its service worker and tells what the folder can and cannot do
+// there, under its content security policy widened to these files of its
+// own and nothing else, and the SHA-256 of its worker in its head; beside
+// it the manifest, the service worker (web/servizio.js, with the list of
+// the files, each one's SHA-256, and a version named after their
 // contents), the icon (web-build/icona.js) as SVG, as PNG of 192 and 512 px and
 // as a maskable PNG of 480 px, and the teacher's recipe in Italian,
 // LEGGIMI.txt (packaging/LEGGIMI.web, with CRLF line ends). Served over
@@ -14,8 +15,9 @@
 //
 //   node web-build/incartella.js PAGE.html FOLDER
 //
-// The worker alone is made by Servizio(files, version), which the folder's
-// test uses to make a second version of a folder.
+// The worker alone is made by Servizio(files, version), which fills the
+// page's slot for its digest too, and which the folder's test uses to make
+// a second version of a folder.
 "use strict";
 const crypto = require("node:crypto");
 const fs = require("node:fs");
@@ -28,10 +30,9 @@ function sbaglio(testo) {
   process.exit(1);
 }
 
-// The id is resolved against the site alone, not the folder: every copy on
-// one site is the same app to a browser, whichever folder it came from.
+// No id: a browser then takes the start address, the folder's own, for the
+// app's identity, and each folder on one site is an app of its own.
 const manifesto = {
-  id: "/travasio",
   name: "travasio",
   short_name: "travasio",
   description: "Converte numeri interi da 0 a 1073741823 tra base dieci e base due, anche senza rete.",
@@ -50,196 +51,74 @@ const manifesto = {
   ],
 };
 
-// Served by a site, the page links its manifest and registers its worker,
-// and says, in a notice above the transcript: that it opens with no network
-// only from an https site, where it is served over plain http from another
-// machine; that a new version has been installed, to be seen on a reload,
-// which it leaves to the student, whose session would go; that the copy
-// for the offline start, or a new version's, could not be made whole, and
-// when it tries again. Opened
-// from the disk it runs as the single page does, and asks for nothing
-// beside it. (No angle bracket in it: the page's checks find it by that.)
-const REGISTRA = `
-(function () {
-  "use strict";
-  if (!/^https?:$/.test(location.protocol)) {
-    return;
-  }
-  const trascrizione = document.getElementById("trascrizione");
-  let avviso = null;
-  function di(testo, alClic) {
-    if (avviso === null) {
-      avviso = document.createElement("div");
-      avviso.id = "cartella";
-      avviso.className = "avviso";
-      avviso.setAttribute("role", "status");
-      trascrizione.parentNode.insertBefore(avviso, trascrizione);
-    }
-    const frase = document.createElement("p");
-    frase.textContent = testo;
-    avviso.textContent = "";
-    avviso.appendChild(frase);
-    if (alClic) {
-      const bottone = document.createElement("button");
-      bottone.type = "button";
-      bottone.id = "ricarica";
-      bottone.textContent = "Ricarica";
-      bottone.addEventListener("click", alClic);
-      avviso.appendChild(bottone);
-    }
-    avviso.hidden = false;
-  }
-  if (!window.isSecureContext) {
-    di("Questa pagina si apre senza rete solo da un sito https: da un indirizzo http come questo " +
-      "le serve la rete ogni volta, e non puoi aggiungerla alla schermata Home come app.", null);
-    return;
-  }
-  if (!("serviceWorker" in navigator)) {
-    di("Questo browser non tiene una copia della pagina (forse per la navigazione privata): " +
-      "senza rete non si apre.", null);
-    return;
-  }
-  const manifesto = document.createElement("link");
-  manifesto.rel = "manifest";
-  manifesto.href = "manifest.webmanifest";
-  document.head.appendChild(manifesto);
+// The name of a cache of the folder whose scope is `ambito`: `quale` is a
+// version, "fallita" for the mark of a failed install, "" for what all of
+// them begin with. Both the worker and the page's script are given it, so
+// that they look for the same mark.
+const NOME_CACHE = 'function nomeCache(ambito, quale) { return "travasio-" + new URL(ambito).pathname + "-" + quale; }';
 
-  // A new version, installed, waits for a page of the folder to call it in;
-  // the page tells of it and calls it in at the student's «Ricarica». A
-  // worker that takes over this page from another, not at its «Ricarica»
-  // (another tab's), leaves it showing the version it started with: that
-  // is told too.
-  let controllata = navigator.serviceWorker.controller !== null;
-  let nuova = false;
-  let ricarica = false;
-  let attesa = 60000;
-  let ripresa = null;
-  function annuncia(registrazione) {
-    nuova = true;
-    di("È disponibile una nuova versione: ricarica la pagina. Ricaricando, la sessione di adesso " +
-      "si perde: se ti serve, salvala prima con «Salva la sessione».", function () {
-      const attende = registrazione && registrazione.waiting;
-      if (attende) {
-        ricarica = true;
-        attende.postMessage("subentra");
-      } else {
-        location.reload();
-      }
-    });
+// A file of web/ from its line "(function () {" on (its head comment is for
+// who reads the source), with the name of the folder's caches filled in.
+function daWeb(nome) {
+  const testo = fs.readFileSync(path.join(__dirname, "..", "web", nome), "utf8");
+  const inizio = testo.search(/^\(function \(\) \{$/m);
+  if (inizio < 0) {
+    sbaglio(`web/${nome} has no line "(function () {"`);
   }
-  navigator.serviceWorker.addEventListener("controllerchange", function () {
-    if (ricarica) {
-      location.reload();
-    } else if (controllata) {
-      annuncia(null);
-    }
-    controllata = true;
-  });
-  function controlla(registrazione) {
-    if (registrazione.waiting && registrazione.active) {
-      annuncia(registrazione);
-    }
-  }
-  const seguiti = new WeakSet();
-  function segui(registrazione) {
-    const lavoratore = registrazione.installing;
-    if (!lavoratore || seguiti.has(lavoratore)) {
-      return;
-    }
-    seguiti.add(lavoratore);
-    let installato = false;
-    lavoratore.addEventListener("statechange", function () {
-      if (lavoratore.state === "installed" || lavoratore.state === "activating" || lavoratore.state === "activated") {
-        installato = true;
-        attesa = 60000;
-        if (avviso !== null && !nuova) {
-          avviso.hidden = true;
-        }
-        controlla(registrazione);
-      } else if (lavoratore.state === "redundant" && !installato) {
-        fallita();
-      }
-    });
-  }
-  // An install that failed before the page could follow it left its mark.
-  function segnata(registrazione) {
-    if (registrazione.installing || registrazione.waiting) {
-      return;
-    }
-    caches.has("travasio-" + new URL(registrazione.scope).pathname + "-fallita").then(function (segno) {
-      if (segno && !registrazione.installing && !registrazione.waiting) {
-        fallita();
-      }
-    });
-  }
-  function fallita() {
-    di((controllata
-      ? "Non è stato possibile scaricare per intero la nuova versione di questa pagina: il sito ne dà " +
-        "solo una parte, o file di un'altra versione (forse la sta ancora ricevendo). Resta la versione di prima. "
-      : "Non è stato possibile tenere una copia di questa pagina per aprirla senza rete: il sito non ne dà " +
-        "tutti i file, o ne dà di un'altra versione. ") +
-      "La pagina riprova tra " + (attesa === 60000 ? "un minuto" : attesa / 60000 + " minuti") +
-      ", e a ogni nuova visita.", null);
-    if (ripresa === null) {
-      ripresa = setTimeout(function () {
-        ripresa = null;
-        attesa = Math.min(2 * attesa, 16 * 60000);
-        prova();
-      }, attesa);
-    }
-  }
-  let ascolta = true;
-  function prova() {
-    navigator.serviceWorker.register("sw.js").then(
-      function (registrazione) {
-        if (ascolta) {
-          ascolta = false;
-          registrazione.addEventListener("updatefound", function () {
-            segui(registrazione);
-          });
-        }
-        segui(registrazione);
-        controlla(registrazione);
-        // The update fails with no network, the version kept still whole, and
-        // in some browsers when the install fails: the mark tells the two apart.
-        return registrazione.update().then(
-          function () {
-            segui(registrazione);
-            controlla(registrazione);
-            segnata(registrazione);
-          },
-          function () {
-            segnata(registrazione);
-          },
-        );
-      },
-      function () {
-        // The page came from the site, and there is no worker to keep it.
-        if (!controllata) {
-          fallita();
-        }
-      },
-    );
-  }
-  prova();
-})();
-`;
+  return metti(testo.slice(inizio).trimEnd(), "/*@NOMECACHE@*/", NOME_CACHE, `incartella.js: web/${nome}`);
+}
+
+// The page's script of the folder (web/registra.js), before its </body>.
+const REGISTRA = daWeb("registra.js");
+
+// Where the page carries its worker's SHA-256, in its head; the page's own
+// digest is taken with the 64 digits as zeros.
+const SEGNO = '<meta name="travasio-lavoratore" content="';
+const VUOTO = "0".repeat(64);
+
+const sha256 = (byte) => crypto.createHash("sha256").update(byte).digest("hex");
 
 // The worker for these files: each one's SHA-256, and a version named
 // after them all, so that a folder with any file changed brings a worker
-// that differs, which the browser installs.
+// that differs, which the browser installs. The page (index.html, among
+// the files) is given the worker's SHA-256 in its slot.
 function Servizio(file, versione) {
+  const data = file.get("index.html");
+  const posto = data.indexOf(SEGNO);
+  if (posto < 0) {
+    sbaglio(`index.html has no ${SEGNO}`);
+  }
+  const vuota = Buffer.from(data);
+  vuota.write(VUOTO, posto + SEGNO.length, "latin1");
+  const corpo = vuota.lastIndexOf("</body>");
   const somma = crypto.createHash("sha256");
   const ciascuna = {};
-  for (const [nome, byte] of file) {
+  for (const [nome, dato] of file) {
+    const byte = nome === "index.html" ? vuota : dato;
     somma.update(`${nome}\n${byte.length}\n`).update(byte);
-    ciascuna[nome] = crypto.createHash("sha256").update(byte).digest("hex");
+    ciascuna[nome] = sha256(byte);
   }
-  let servizio = fs.readFileSync(path.join(__dirname, "..", "web", "servizio.js"), "utf8");
-  servizio = metti(servizio, "@VERSIONE@", `${versione}-${somma.digest("hex").slice(0, 16)}`, "incartella.js: web/servizio.js");
+  const pagina = {
+    posto: posto + SEGNO.length,
+    lunghezza: vuota.length,
+    corpo,
+    testa: sha256(vuota.subarray(0, corpo)),
+  };
+  let servizio = daWeb("servizio.js");
+  servizio = metti(
+    servizio,
+    "@VERSIONE@",
+    `${versione}-${somma.digest("hex").slice(0, 16)}`,
+    "incartella.js: web/servizio.js",
+  );
   servizio = metti(servizio, "/*@FILE@*/ []", JSON.stringify([...file.keys()]), "incartella.js: web/servizio.js");
   servizio = metti(servizio, "/*@IMPRONTE@*/ {}", JSON.stringify(ciascuna), "incartella.js: web/servizio.js");
-  return Buffer.from(servizio, "utf8");
+  servizio = metti(servizio, "/*@PAGINA@*/ {}", JSON.stringify(pagina), "incartella.js: web/servizio.js");
+  const byte = Buffer.from(servizio, "utf8");
+  const riempita = Buffer.from(vuota);
+  riempita.write(sha256(byte), posto + SEGNO.length, "latin1");
+  file.set("index.html", riempita);
+  return byte;
 }
 
 function Cartella(sorgente, cartella) {
@@ -253,7 +132,8 @@ function Cartella(sorgente, cartella) {
     '<link rel="icon" href="data:,">',
     '<link rel="icon" href="icona.svg" type="image/svg+xml">\n' +
       '<link rel="apple-touch-icon" href="icona-192.png">\n' +
-      `<meta name="theme-color" content="${icona.FONDO}">`,
+      `<meta name="theme-color" content="${icona.FONDO}">\n` +
+      `${SEGNO}${VUOTO}">`,
     `incartella.js: ${sorgente}`,
   );
   const fine = pagina.lastIndexOf("</body>");
@@ -263,8 +143,8 @@ function Cartella(sorgente, cartella) {
   pagina = pagina.slice(0, fine) + `<script>${REGISTRA}</script>\n` + pagina.slice(fine);
 
   // The policy as web-build/impagina.js wrote it, each directive kept: the scripts'
-  // hashes are those of the folder's page, and its manifest, its icons and its
-  // worker are allowed from its own site.
+  // hashes are those of the folder's page, and its manifest, its icons, its
+  // worker and a read of the worker are allowed from its own site.
   const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
   const trovata = pagina.match(meta);
   if (trovata === null) {
@@ -284,6 +164,8 @@ function Cartella(sorgente, cartella) {
   direttive.set("img-src", ["'self'", ...(direttive.get("img-src") || [])]);
   direttive.set("manifest-src", ["'self'"]);
   direttive.set("worker-src", ["'self'"]);
+  // The page reads the site's sw.js, to register only the worker it carries.
+  direttive.set("connect-src", ["'self'"]);
   const politica = [...direttive].map(([nome, valori]) => [nome, ...valori].join(" ")).join("; ");
   pagina = pagina.replace(meta, () => `<meta http-equiv="Content-Security-Policy" content="${politica}">`);
 
@@ -301,7 +183,8 @@ function Cartella(sorgente, cartella) {
   // page: the worker does not keep it.
   let leggimi = fs.readFileSync(path.join(__dirname, "..", "packaging", "LEGGIMI.web"), "utf8");
   leggimi = metti(leggimi, "@VERSIONE@", versione, "incartella.js: packaging/LEGGIMI.web");
-  file.set("LEGGIMI.txt", Buffer.from(leggimi.replace(/\r?\n/g, "\r\n"), "utf8"));
+  // With a BOM, as the Windows zip's texts, so that every Notepad reads it as UTF-8.
+  file.set("LEGGIMI.txt", Buffer.from("\ufeff" + leggimi.replace(/\r?\n/g, "\r\n"), "utf8"));
 
   fs.rmSync(cartella, { recursive: true, force: true });
   fs.mkdirSync(cartella, { recursive: true });

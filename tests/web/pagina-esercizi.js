@@ -1,10 +1,10 @@
 // The page as a school tool, in Chromium and Firefox ESR: the working as a
 // school book writes it against the native program's answers, what a copy
 // of it gives and what a screen reader hears; a student practising by
-// keyboard, marked by the program, with the score; a worksheet and its key
-// against the native program, brought back from its link from the disk and
-// over http; the worksheet printed with its key on a page of its own; a
-// short screen. Every request the page makes must be for the page itself.
+// keyboard, marked by the program, with the score; a short screen, with a
+// worksheet opened from its link (the worksheet itself is
+// tests/web/pagina-scheda.js's). Every request the page makes must be for
+// the page itself.
 //
 //   node tests/web/pagina-esercizi.js PAGE.html --programma PROGRAM
 //
@@ -326,164 +326,6 @@ async function esercitati(scheda, url, dove) {
   }
 }
 
-// Worksheets: the direction, size and count chosen (null leaves the page's
-// own count), then the sheet and its key read back and checked against the
-// native program; then its link opened in a new tab, from the disk and over
-// http, must bring the same sheet back. The links written by hand: one at
-// the borders, with a leading zero, and one that holds no sheet.
-const SCHEDE = [
-  ["entrambi", 8, null],
-  ["decimale-binario", 30, 12],
-  ["binario-decimale", 4, 10],
-];
-const LINK = [
-  ["#scheda=b0001-d0-d1073741823-b" + "1".repeat(30), 4],
-  ["#scheda=d1073741824-b101", 0],
-];
-
-const leggiScheda = (scheda) =>
-  scheda.evaluate(() => ({
-    elenchi: [document.getElementById("scheda").tagName, document.getElementById("soluzioni").tagName],
-    esercizi: [...document.querySelectorAll("#scheda li")].map((l) => [
-      l.dataset.verso,
-      l.dataset.domanda,
-      l.textContent,
-    ]),
-    risposte: [...document.querySelectorAll("#soluzioni li")].map((l) => [l.dataset.risposta, l.textContent]),
-    indirizzo: location.hash,
-    collegamento: document.getElementById("collegamento").getAttribute("href"),
-    stato: document.getElementById("stato-scheda").textContent,
-  }));
-
-function controllaScheda(fatti, riga, verso, quanti) {
-  const risposte = nativo(fatti.esercizi);
-  const storti = fatti.esercizi.filter(([v, d, testo], i) => {
-    const [da, a] = PEDICE[v] || [];
-    return (
-      (verso !== "entrambi" && v !== verso) ||
-      testo !== `${d}${da} = ………${a}` ||
-      fatti.risposte[i]?.[0] !== risposte[i] ||
-      fatti.risposte[i][1] !== `${d}${da} = ${risposte[i]}${a}`
-    );
-  });
-  if (
-    fatti.esercizi.length !== quanti ||
-    fatti.risposte.length !== quanti ||
-    storti.length > 0 ||
-    fatti.elenchi.join() !== "OL,OL"
-  ) {
-    guasti.push(
-      `${riga}: ${fatti.esercizi.length} exercises and ${fatti.risposte.length} answers in ${fatti.elenchi}, ` +
-        `not ${quanti}; against the program: ${JSON.stringify(storti.slice(0, 2))} (${JSON.stringify(fatti.risposte.slice(0, 2))})`,
-    );
-  }
-}
-
-async function schede(scheda, indirizzi, dove) {
-  const [, url] = indirizzi[0];
-  await scheda.goto(url);
-  await scheda.click("#schede summary");
-  for (const [verso, bit, quanti] of SCHEDE) {
-    const riga = `${dove}, a sheet of ${verso} ${bit} bit`;
-    await scheda.click(`input[name="verso-scheda"][value="${verso}"]`);
-    await scheda.select("#bit-scheda", String(bit));
-    if (quanti !== null) {
-      await scheda.focus("#quanti-scheda");
-      await scheda.keyboard.down("Control");
-      await scheda.keyboard.press("a");
-      await scheda.keyboard.up("Control");
-      await scheda.keyboard.type(String(quanti));
-    }
-    const prima = await scheda.evaluate(() => location.hash);
-    await scheda.focus("#quanti-scheda");
-    await scheda.keyboard.press("Enter");
-    await attendi(
-      scheda,
-      (p) => location.hash !== p && document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"),
-      prima,
-    );
-    const fatti = await leggiScheda(scheda);
-    controllaScheda(fatti, riga, verso, quanti ?? 10);
-    if (!fatti.indirizzo.startsWith("#scheda=") || fatti.collegamento !== fatti.indirizzo) {
-      guasti.push(`${riga}: the address is ${fatti.indirizzo}, the link ${fatti.collegamento}`);
-    }
-    for (const [via, altro] of indirizzi) {
-      const nuova = await scheda.browser().newPage();
-      try {
-        await nuova.goto(altro + fatti.indirizzo);
-        await attendi(nuova, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"));
-        const tornata = await leggiScheda(nuova);
-        if (JSON.stringify([tornata.esercizi, tornata.risposte]) !== JSON.stringify([fatti.esercizi, fatti.risposte])) {
-          guasti.push(
-            `${riga}: its link opened ${via} brings back ${JSON.stringify(tornata.esercizi.slice(0, 3))}, ` +
-              `not ${JSON.stringify(fatti.esercizi.slice(0, 3))}`,
-          );
-        }
-      } catch (e) {
-        guasti.push(`${riga}: its link opened ${via}: ${e.message}`);
-      } finally {
-        await nuova.close();
-      }
-    }
-  }
-  for (const [frammento, quanti] of LINK) {
-    await scheda.goto(url + frammento);
-    await attendi(scheda, () => document.getElementById("stato-scheda").textContent !== "");
-    const fatti = await leggiScheda(scheda);
-    if (quanti === 0) {
-      if (fatti.esercizi.length !== 0 || !fatti.stato.includes("non contiene una scheda valida")) {
-        guasti.push(
-          `${dove}, the link ${frammento}: ${fatti.esercizi.length} exercises, and it says ${JSON.stringify(fatti.stato)}`,
-        );
-      }
-    } else {
-      controllaScheda(fatti, `${dove}, the link ${frammento}`, "entrambi", quanti);
-    }
-  }
-}
-
-// Printed with its key, a sheet of twelve 30-bit exercises takes two
-// pages, the key alone on the second; printed alone, one page with no key.
-async function stampa(scheda, url, dove) {
-  await scheda.goto(url + "#scheda=" + Array.from({ length: 12 }, (_, i) => "d" + (1073741823 - 77777 * i)).join("-"));
-  await attendi(scheda, () => document.getElementById("stato-scheda").textContent.startsWith("Scheda pronta"));
-  const risposte = await scheda.$$eval("#soluzioni li", (l) => l.map((e) => e.dataset.risposta));
-  await scheda.evaluate(() => {
-    window.print = () => {};
-  });
-  const cartella = fs.mkdtempSync(path.join(os.tmpdir(), "pagina-esercizi-"));
-  try {
-    for (const [pulsante, pagine] of [
-      ["#stampa-soluzioni", 2],
-      ["#stampa-scheda", 1],
-    ]) {
-      await scheda.click(pulsante);
-      const file = path.join(cartella, "scheda.pdf");
-      fs.writeFileSync(file, await scheda.pdf({ format: "A4" }));
-      await scheda.evaluate(() => dispatchEvent(new Event("afterprint")));
-      const info = spawnSync("pdfinfo", [file], { encoding: "utf8" });
-      const contate = Number((/^Pages:\s+(\d+)/m.exec(info.stdout) || [])[1]);
-      const testo = (n) =>
-        spawnSync("pdftotext", ["-f", String(n), "-l", String(n), file, "-"], { encoding: "utf8" }).stdout.replace(
-          /\s+/g,
-          "",
-        );
-      const prima = testo(1);
-      const ultima = testo(contate);
-      const chiave = risposte.filter((r) => ultima.includes(r)).length;
-      const svelate = risposte.filter((r) => prima.includes(r)).length;
-      if (contate !== pagine || !prima.includes("………") || svelate > 0 || (pagine === 2 && chiave !== risposte.length)) {
-        guasti.push(
-          `${dove}, printed through ${pulsante}: ${contate} pages, not ${pagine}; ` +
-            `${svelate} answers on the first, ${chiave} of ${risposte.length} on the last`,
-        );
-      }
-    }
-  } finally {
-    fs.rmSync(cartella, { recursive: true, force: true });
-  }
-}
-
 // A phone held sideways, and a phone's narrow screen: the answer field, and
 // the button the focus moves to, in sight; the page no wider than the
 // screen with the widest working, a student's answer of thirty digits and
@@ -533,7 +375,9 @@ async function schermoBasso(scheda, url, dove, browser) {
       }
     }
     await scheda.goto("about:blank");
-    await scheda.goto(url + "#scheda=" + Array.from({ length: 10 }, () => "b" + "10".repeat(15)).join("-"));
+    await scheda.goto(
+      url + "#scheda=" + Array.from({ length: 10 }, () => "b" + "10".repeat(15)).join("-") + "&chiave=si",
+    );
     await attendi(
       scheda,
       () =>
@@ -596,8 +440,6 @@ async function browser(nome, opzioni, servente) {
     const prove = [
       ["the working", () => procedimenti(scheda, moduli, `${nome}, the working`, nome)],
       ["practice", () => esercitati(scheda, indirizzi[0][1], `${nome}, practice`)],
-      ["worksheets", () => schede(scheda, indirizzi, `${nome}, worksheets`)],
-      ["print", () => stampa(scheda, indirizzi[0][1], `${nome}, print`)],
       ["a short screen", () => schermoBasso(scheda, indirizzi[1][1], `${nome}, a short screen`, nome)],
     ];
     for (const [cosa, prova] of prove) {
