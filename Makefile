@@ -221,7 +221,10 @@ web-test: web build
 # Enter to the answer laid out, and to the end of the frame that shows it;
 # more than 16 ms after 1,000 lines fails), its JavaScript heap and its DOM
 # nodes; then pastes of 312.5 KB to 5 MB in Chromium and Firefox ESR, which
-# fail when the time per byte at 5 MB is more than twice that at 1.25 MB.
+# fail when the time per byte at 5 MB is more than twice that at 1.25 MB;
+# then one long line of 40 and 160 MB, pasted and opened as a file, in
+# both: a paste over 4 times the file's time fails, and so does a pasted
+# line's time per byte at 160 MB more than twice that at 40 MB.
 # Needs, on Debian: make wasm-test's and make web-test's.
 bench-web: web build
 	$(BUILD)/bench/genera-carico $(BUILD)/bench/carico $(BUILD)/bench/risposte

@@ -14,6 +14,7 @@
 // 5 MB at once: the time to the last answer, the frames painted meanwhile
 // and the longest time between two of them. The time must grow as the size
 // does: a time per byte at 5 MB more than twice that at 1.25 MB fails.
+// Then one long line pasted and opened as a file, at 40 and 160 MB.
 //
 //   node bench/pagina-tempi.js PAGE.html [--confronta OTHER.html] [--solo-avvio]
 "use strict";
@@ -300,6 +301,116 @@ async function avvii(nome, opzioni) {
   return !piuLento;
 }
 
+// One long line, as a person pastes a number of megabytes or opens it as a
+// file: `1`, then the line (which the program refuses), then `5`. Each
+// size in both ways, from a page just opened, the text made in the page:
+// milliseconds to the answer of 5. A paste is read as a file is, in a time
+// in proportion to its length: a paste's time per byte at the larger size
+// more than twice that at the smaller fails, and so does a paste that takes
+// more than a few times (DIVARIO) the same bytes' file.
+const LUNGHE = [40, 160];
+const DIVARIO = 4;
+
+async function lungaUna(scheda, url, mega, come) {
+  await scheda.goto(url);
+  await pronta(scheda);
+  await scheda.focus("#riga");
+  return scheda.evaluate(
+    (n, come, LUNGA_MS) => {
+      const testo = "1\n" + "7".repeat(n) + "\n5\n";
+      const riga = document.getElementById("riga");
+      const fatto = () =>
+        come === "file"
+          ? document.body.dataset.stato === "finito" && document.querySelector("#trascrizione .ripresa") !== null
+          : document.body.dataset.stato === "attesa";
+      let inizio;
+      if (come === "file") {
+        const dati = new DataTransfer();
+        dati.items.add(new File([testo], "lunga.txt", { type: "text/plain" }));
+        const scelta = document.getElementById("file");
+        scelta.files = dati.files;
+        inizio = performance.now();
+        scelta.dispatchEvent(new Event("change"));
+      } else {
+        const dati = new DataTransfer();
+        dati.setData("text/plain", testo);
+        const evento = new ClipboardEvent("paste", { clipboardData: dati, bubbles: true, cancelable: true });
+        inizio = performance.now();
+        if (riga.dispatchEvent(evento)) {
+          document.execCommand("insertText", false, testo);
+        }
+      }
+      return new Promise((fine) => {
+        const guarda = () => {
+          if (fatto()) {
+            const risposta = document.getElementById("trascrizione").textContent.includes("binario e': 101 **");
+            fine(risposta ? performance.now() - inizio : -2);
+          } else if (performance.now() - inizio > LUNGA_MS) {
+            fine(-1);
+          } else {
+            setTimeout(guarda, 5);
+          }
+        };
+        guarda();
+      });
+    },
+    mega * 1e6,
+    come,
+    LUNGA_MS,
+  );
+}
+
+async function righeLunghe(nome, opzioni) {
+  const istanza = await puppeteer.launch(opzioni);
+  const url = pathToFileURL(path.resolve(pagina)).href;
+  const tempi = {};
+  let bene = true;
+  try {
+    const scheda = await istanza.newPage();
+    await scheda.setViewport({ width: 760, height: 640 });
+    console.log(`${nome}: one long line   pasted   as a file   pasted / file`);
+    for (const mega of LUNGHE) {
+      const [incollata, file] = [[], []];
+      for (let i = 0; i < VOLTE; i++) {
+        incollata.push(await lungaUna(scheda, url, mega, "incolla"));
+        file.push(await lungaUna(scheda, url, mega, "file"));
+      }
+      if ([...incollata, ...file].some((ms) => ms < 0)) {
+        console.error(
+          `pagina-tempi.js: ${nome}: a line of ${mega} MB ${[...incollata, ...file].includes(-2) ? "was not answered" : `took more than ${LUNGA_MS / 1000} s`}`,
+        );
+        return false;
+      }
+      tempi[mega] = { incollata: mediana(incollata), file: mediana(file) };
+      const { incollata: i, file: f } = tempi[mega];
+      console.log(
+        `${String(mega).padStart(13)} MB ${fuori(i).padStart(9)} ${fuori(f).padStart(11)} ${(i / f).toFixed(2).padStart(15)}`,
+      );
+      if (i > DIVARIO * f) {
+        console.error(
+          `pagina-tempi.js: ${nome}: a pasted line of ${mega} MB takes ${(i / f).toFixed(1)} times the file's time, more than ${DIVARIO}`,
+        );
+        bene = false;
+      }
+    }
+  } finally {
+    await istanza.close();
+    if (opzioni.userDataDir) {
+      fs.rmSync(opzioni.userDataDir, { recursive: true, force: true });
+    }
+  }
+  const [piccola, grande] = LUNGHE;
+  const crescita = tempi[grande].incollata / grande / (tempi[piccola].incollata / piccola);
+  console.log(`${nome}: a pasted line's time per byte at ${grande} MB / at ${piccola} MB: ${crescita.toFixed(2)}`);
+  if (!(crescita <= 2)) {
+    console.error(
+      `pagina-tempi.js: ${nome}: a pasted line's time grows faster than its length (${crescita.toFixed(2)} times the time per byte at ${grande} MB as at ${piccola} MB)`,
+    );
+    bene = false;
+  }
+  return bene;
+}
+
 async function principale() {
   let fallito = false;
   for (const [nome, opzioni] of [
@@ -362,6 +473,14 @@ async function principale() {
     ["Firefox ESR", OpzioniFirefox()],
   ]) {
     if (!(await incollature(nome, opzioni))) {
+      fallito = true;
+    }
+  }
+  for (const [nome, opzioni] of [
+    ["Chromium", OpzioniChromium(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-tempi-")))],
+    ["Firefox ESR", OpzioniFirefox()],
+  ]) {
+    if (!(await righeLunghe(nome, opzioni))) {
       fallito = true;
     }
   }

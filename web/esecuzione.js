@@ -14,11 +14,11 @@ const MOSTRA_MS = 200;
 
 // A run of the compiled module (modulo) on a file ({ nome, byte }) or on
 // what is typed (file null). It is given the transcript (schermo), «Come si
-// fa» (come), what to tell when the page's state changes (stato), and the
+// fa» (come), what to tell when the page's state changes (statoPagina), and the
 // makers of a file's reading (lettura) and of its progress (progresso),
 // each given the run's input; and where to tell a typed line that held more
 // than the program read (avvisa).
-export function esecuzione({ modulo, file, schermo, come, stato, lettura, progresso, avvisa }) {
+export function esecuzione({ modulo, file, schermo, come, statoPagina, lettura, progresso, avvisa }) {
   const righe = letto({ avvisa });
   const dati = ingresso({ suRiga: righe.preso });
   const leggendo = file ? lettura(file, dati) : null;
@@ -71,7 +71,7 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
           schermo.svuota();
           mostrata = performance.now();
         }
-        stato("occupato", true);
+        statoPagina("occupato", true);
         avanzamento.avanza();
         return new Promise(function (risolvi, rifiuta) {
           setTimeout(function () {
@@ -88,14 +88,14 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
       if (file) {
         avanzamento.avanza();
       } else {
-        stato("attesa");
+        statoPagina("attesa");
       }
       return new Promise(function (risolvi, rifiuta) {
         // A file's next stretch can come at once, with no task between:
         // its slice goes on, so that the page still paints and takes
         // events. A person's input starts a slice afresh.
         dati.aspetta(function () {
-          stato("occupato");
+          statoPagina("occupato");
           if (!file) {
             affresco();
             avanzamento.riparti();
@@ -127,7 +127,7 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
     // it ends by itself; never once the run was ended from outside.
     avvia() {
       if (leggendo !== null) {
-        leggendo.avvia();
+        leggendo.comincia();
       }
       return new Promise(function (fatto, fallito) {
         eseguiModulo(modulo, canale).then(
@@ -140,14 +140,13 @@ export function esecuzione({ modulo, file, schermo, come, stato, lettura, progre
     consegna(byte) {
       dati.consegna(byte, true);
     },
-    // A typed run's input closed, once, after what was sent to it.
+    // Whether the run takes what is typed still: a typed run's, until its
+    // input is closed from outside.
+    aperta: () => !file && !chiusa,
+    // A typed run's input closed, after what was sent to it.
     chiudi() {
-      if (file || chiusa) {
-        return false;
-      }
       chiusa = true;
       dati.consegna(new Uint8Array(0), true);
-      return true;
     },
     // The run ended: the file no longer read; what the program wrote last
     // and was not yet a whole character.

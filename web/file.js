@@ -1,11 +1,12 @@
-// The files of requests: chosen with «Apri un file di input…» or dropped on
+// The files of requests: chosen with «Apri un file di richieste…» or dropped on
 // the page, they wait in order, each for the run before it to end, and each
 // is the whole input of a run of its own, as `travasio < richieste.txt` is.
 // A file is read a stretch at a time as the program takes it, so that a
 // file of any size costs the page no more than a few megabytes, as a
 // terminal's `<` gives the program the disk's file; its bytes are looked at
 // for UTF-8 as they come. Long work shows how far it has gone, with
-// «Ferma», which stops the run as Ctrl-C does at a terminal.
+// «Ferma», which stops the run and the files waiting as Ctrl-C does at a
+// terminal. A file's name is shown with its control characters escaped.
 
 // How long work goes on before the page shows its progress.
 const MOMENTO_MS = 100;
@@ -14,11 +15,11 @@ const MOMENTO_MS = 100;
 // input scelta, the drop's target bersaglio, the progress: riquadro, its
 // text lavoro, its bar barra, and «Ferma» ferma) and the terminal's doings:
 // the run going on (corrente), whether the page can no longer run
-// (guasta), a new run on a file (avvia), the end of a typed run's input
-// (chiudi), a run stopped (interrompi), a word said beside the run
-// (avverti).
+// (guasta), a new run on a file (lancia), the end of a typed run's input
+// (chiudi), a run stopped with the files that were waiting (interrompi),
+// a word said beside the run (avverti).
 export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, ferma, ...terminale }) {
-  const { corrente, guasta, avvia, chiudi, interrompi, avverti } = terminale;
+  const { corrente, guasta, lancia, chiudi, interrompi, avverti } = terminale;
   // The files waiting, in the order chosen or dropped.
   const daLeggere = [];
   // Whether the page runs at all: files wait for nothing until it does.
@@ -29,7 +30,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
       return;
     }
     for (const f of files) {
-      daLeggere.push({ nome: f.name, byte: f });
+      daLeggere.push({ nome: visibile(f.name), byte: f });
     }
     prossimo();
   }
@@ -48,13 +49,15 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
       }
       return;
     }
-    avvia(daLeggere.shift());
+    lancia(daLeggere.shift());
   }
 
+  // «Ferma» stops the run and the files waiting after it, as Ctrl-C at a
+  // shell stops a loop over files, not the file being read alone.
   ferma.addEventListener("click", function () {
     const c = corrente();
     if (c !== null && c.viva()) {
-      interrompi(c);
+      interrompi(c, daLeggere.splice(0));
     }
   });
 
@@ -99,7 +102,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
   });
 
   // A file read into a run's input (dati) a stretch at a time, from
-  // `avvia` until `ferma`, no further ahead of the program than the input
+  // `comincia` until `ferma`, no further ahead of the program than the input
   // holds.
   function lettura(f, dati) {
     const lettore = f.byte.stream().getReader();
@@ -141,7 +144,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
       );
     };
     return {
-      avvia: avanti,
+      comincia: avanti,
       ferma() {
         fermata = true;
         lettore.cancel().catch(() => {});
@@ -171,7 +174,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
         if (decimi !== percento || riquadro.hidden) {
           percento = decimi;
           lavoro.textContent =
-            `Il programma sta lavorando: ha letto il ${decimi} % ` +
+            `Il programma sta lavorando: ha letto ${percentuale(decimi)} ` +
             (f
               ? `del file «${f.nome}» (${misura(fatti)} di ${misura(tutti)}).`
               : `dell'input (${misura(fatti)} di ${misura(tutti)}).`) +
@@ -211,6 +214,21 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
   };
 }
 
+// The characters of a file's name that would break the line it is shown on
+// or turn the text around it (a line end, a tab, U+202E, ...), escaped as
+// a programmer writes them: \n, \r, \t, \u202E.
+const CONTROLLI = /[\p{Cc}\u061c\u200b\u200e\u200f\u2028\u2029\u202a-\u202e\u2066-\u2069\ufeff]/gu;
+const SEGNI = { "\n": "\\n", "\r": "\\r", "\t": "\\t" };
+export const visibile = (nome) =>
+  nome.replace(CONTROLLI, (c) => SEGNI[c] ?? "\\u" + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, "0"));
+
+// A percentage with its article, as Italian says it, and a space that does
+// not break before the sign: «lo 0 %», «il 10 %», «l'80 %».
+export function percentuale(n) {
+  const vocale = n === 1 || n === 8 || n === 11 || (n >= 80 && n < 90);
+  return `${n === 0 ? "lo " : vocale ? "l'" : "il "}${n}\u00a0%`;
+}
+
 function misura(byte) {
   const unita = [
     ["GB", 2 ** 30],
@@ -239,7 +257,7 @@ function esamina(nome, avverti) {
   const salvaCome =
     " Il programma ne legge i byte così come sono, come farebbe travasio < file in un terminale, e vi trova " +
     "caratteri che non sono cifre. Per salvarlo come testo UTF-8 da Blocco note: apri il file, scegli File › " +
-    "«Salva con nome», in «Codifica» scegli «UTF-8» e salva; poi apri il nuovo file con «Apri un file di input…».";
+    "«Salva con nome», in «Codifica» scegli «UTF-8» e salva; poi apri il nuovo file con «Apri un file di richieste…».";
   const di = (titolo, perche) => {
     if (!detto) {
       detto = true;

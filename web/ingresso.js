@@ -29,10 +29,13 @@ export function ingresso({ suRiga }) {
       throw pezzo.errore;
     }
     let fino = Math.min(pezzo.byte.length, da + quanti);
+    // The line end is looked for up to where this read would stop, not
+    // to the piece's end: a pasted line of megabytes is read in a time in
+    // proportion to its length, not to its square.
     if (pezzo.righe) {
-      const aCapo = pezzo.byte.indexOf(10, da);
-      if (aCapo >= 0 && aCapo < fino) {
-        fino = aCapo + 1;
+      const aCapo = pezzo.byte.subarray(da, fino).indexOf(10);
+      if (aCapo >= 0) {
+        fino = da + aCapo + 1;
       }
     }
     const byte = pezzo.byte.subarray(da, fino);

@@ -2,7 +2,8 @@
 // line, Ctrl-D hands over what is typed without a line end (on an empty
 // line, the end of the input), text pasted or put in by a phone's keyboard
 // sends what comes before its last line end at once. What is sent goes to
-// `manda`, which echoes it and gives it to the run.
+// `manda`, which echoes it and gives it to the run; nothing is sent while
+// the line takes no keys.
 
 // The longest line the input box holds: past it, a line pasted with no
 // end goes to the program as it is.
@@ -135,5 +136,12 @@ export function riga({ campo, invia, chiudi, manda }) {
     chiudi.disabled = !si;
   }
 
-  return { poni, attiva, fuoco: () => campo.focus({ preventScroll: true }) };
+  // What is typed and not sent, taken from the line.
+  function togli() {
+    const testo = campo.value;
+    poni("");
+    return testo;
+  }
+
+  return { poni, togli, attiva, fuoco: () => campo.focus({ preventScroll: true }) };
 }

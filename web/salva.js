@@ -81,7 +81,7 @@ export function salvaStampa({ salva, stampa, schermo, come, stampaAltrui, avvert
       avverti(
         `La stampa occupa circa ${pagine} pagine.`,
         "La pagina non può fermare la stampa del browser: se non vuoi tutte queste pagine, annullala nella finestra di stampa. " +
-          "Per tenere la sessione senza carta, usa «Salva la sessione».",
+          "Per tenere la sessione senza stamparla, usa «Salva la sessione».",
       );
     }
   });

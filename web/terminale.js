@@ -15,7 +15,7 @@ import { esecuzione } from "./esecuzione.js";
 import { fileDiInput } from "./file.js";
 import { riga } from "./riga.js";
 import { salvaStampa } from "./salva.js";
-import { trascrizione } from "./trascrizione.js";
+import { inFinestra, trascrizione } from "./trascrizione.js";
 
 // 130 is what a shell gives a program that Ctrl-C stopped: 128 and the
 // number of its signal, 2.
@@ -30,7 +30,7 @@ function motivo(codice) {
     return "tutto regolare";
   }
   if (codice === 1) {
-    return "l'input si è chiuso prima del numero da convertire";
+    return "l'input è finito prima del numero da convertire";
   }
   if (codice === 2) {
     return "il programma non è riuscito a leggere o a scrivere";
@@ -80,16 +80,12 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   const schermo = trascrizione({ vista, campo });
   // What is sent is echoed where a terminal echoes it, at once, before the
   // program reads it.
-  const linea = riga({
-    campo,
-    invia: elemento("invia"),
-    chiudi: elemento("chiudi"),
-    manda(testo) {
-      schermo.svuota();
-      schermo.mostra(testo);
-      corrente.consegna(codifica.encode(testo));
-    },
-  });
+  function manda(testo) {
+    schermo.svuota();
+    schermo.mostra(testo);
+    corrente.consegna(codifica.encode(testo));
+  }
+  const linea = riga({ campo, invia: elemento("invia"), chiudi: elemento("chiudi"), manda });
   // What the page says of a file beside its run; the next run clears it.
   const avverti = (titolo, testo, errore) => messaggio(avvertenza, titolo, testo, errore);
   // What the program read of a typed line that held more, beside the
@@ -113,14 +109,20 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     ferma: elemento("ferma"),
     corrente: () => corrente,
     guasta: () => statoOra === "guasto",
-    avvia,
+    lancia,
+    // A typed run's input closes for a file to start as «Chiudi l'input»
+    // closes it: what is typed and not sent is handed over first.
     chiudi(c) {
-      if (c.chiudi()) {
-        linea.poni("");
+      if (c.aperta()) {
+        const resto = linea.togli();
+        if (resto !== "") {
+          manda(resto);
+        }
         linea.attiva(false);
+        c.chiudi();
       }
     },
-    interrompi: (c) => termina(c, INTERROTTO),
+    interrompi: (c, saltati) => termina(c, INTERROTTO, saltati),
     avverti,
   });
   salvaStampa({ salva: elemento("salva"), stampa: elemento("stampa"), schermo, come, stampaAltrui, avverti });
@@ -148,8 +150,9 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
 
   // The end of a run, told as a shell tells it. «Ferma» ends the run as
   // Ctrl-C ends it at a terminal: what the program wrote stays, the
-  // terminal shows ^C, and the shell's status is 130.
-  function termina(c, codice) {
+  // terminal shows ^C, and the shell's status is 130; the files that were
+  // waiting (saltati) are not read.
+  function termina(c, codice, saltati = []) {
     schermo.accoda(c.concludi());
     schermo.svuota();
     if (codice === INTERROTTO) {
@@ -160,10 +163,16 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     const parti = [
       crea("strong", null, [`Il programma è terminato con stato di uscita ${codice}: ${motivo(codice)}.`]),
       document.createTextNode(
-        " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: " +
-          (codice === INTERROTTO
-            ? "130 vuol dire che è stato fermato prima della fine, e il resto dell'input non è stato letto."
-            : "0 vuol dire senza errori."),
+        (codice === INTERROTTO
+          ? " Lo stato 130 non viene dal programma: è il numero che una shell dà a un programma fermato con Ctrl+C " +
+            "(128 + 2, il numero del segnale che Ctrl+C manda). Vuol dire che il programma è stato fermato prima " +
+            "della fine, e il resto dell'input non è stato letto."
+          : " Lo stato di uscita è il numero con cui un programma dice al sistema com'è andata: 0 vuol dire senza errori.") +
+          (saltati.length === 1
+            ? ` Non è stato letto nemmeno il file che era in attesa («${saltati[0].nome}»): «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.`
+            : saltati.length > 1
+              ? ` Non sono stati letti nemmeno i ${saltati.length} file che erano in attesa: «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.`
+              : ""),
       ),
     ];
     stato.replaceChildren(...parti);
@@ -176,6 +185,13 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
       nota.scrollIntoView({ block: "nearest" });
     }
     files.prossimo();
+    // As a shell's prompt comes after a program's end, the status and
+    // «Ricomincia» come into sight, once the transcript has its last text.
+    requestAnimationFrame(function () {
+      if (!ricomincia.hidden && document.activeElement === ricomincia) {
+        inFinestra(stato.getBoundingClientRect().top, ricomincia.getBoundingClientRect().bottom);
+      }
+    });
   }
 
   function guasto(c, errore) {
@@ -199,14 +215,14 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   // A new run keeps what the earlier ones showed above it, after a line that
   // marks the start. A file is its whole input, then the end, as with
   // `travasio < richieste.txt`: nothing is echoed and nothing can be typed.
-  function avvia(f) {
+  function lancia(f) {
     schermo.nuovaSessione(f ? `── Nuova sessione: richieste dal file «${f.nome}» ──` : "── Nuova sessione ──");
     const c = esecuzione({
       modulo,
       file: f,
       schermo,
       come,
-      stato: statoPagina,
+      statoPagina,
       lettura: files.lettura,
       progresso: files.progresso,
       avvisa: notaRiga,
@@ -241,7 +257,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
   }
 
   ricomincia.addEventListener("click", function () {
-    avvia(null);
+    lancia(null);
   });
   // A key held down past the end does not start the program again. Enter
   // is taken here, not left to the button: Firefox stops turning it into a
@@ -250,7 +266,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     if (evento.key === "Enter" || evento.repeat) {
       evento.preventDefault();
       if (!evento.repeat) {
-        avvia(null);
+        lancia(null);
       }
     }
   });
@@ -270,7 +286,7 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     function (compilato) {
       modulo = compilato;
       files.pronta();
-      avvia(null);
+      lancia(null);
     },
     function (errore) {
       statoPagina("guasto");

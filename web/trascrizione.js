@@ -11,8 +11,23 @@
 // little enough that memory stays bounded however long the page runs.
 export const LIMITE = 200000;
 const BLOCCO = 4096;
-// Beyond the input line, its focus ring: outline and offset, and a pixel.
+// Beyond a control, its focus ring: outline and offset, and a pixel.
 const ANELLO = 6;
+
+// The window scrolled so that what lies from `sopra` down to `sotto` (in
+// the window's pixels, a focused control at the bottom, its ring beyond) is
+// in sight, the bottom first where the window cannot hold both.
+export function inFinestra(sopra, sotto) {
+  const finestra = window.visualViewport;
+  const cima = finestra ? finestra.offsetTop : 0;
+  const fondo = cima + (finestra ? finestra.height : innerHeight);
+  const giu = sotto + ANELLO - fondo;
+  const su = sopra - cima;
+  const di = giu > 0 ? giu : su < 0 ? Math.max(su, giu) : 0;
+  if (Math.abs(di) >= 1) {
+    window.scrollBy(0, di);
+  }
+}
 
 // The transcript in its element (vista), kept in sight with the input line
 // (campo).
@@ -137,17 +152,8 @@ export function trascrizione({ vista, campo }) {
   // being typed with its focus ring, on a phone's short screen and at any
   // zoom. The line comes first where the window cannot hold both.
   function inVista() {
-    if (document.activeElement !== campo) {
-      return;
-    }
-    const finestra = window.visualViewport;
-    const cima = finestra ? finestra.offsetTop : 0;
-    const fondo = cima + (finestra ? finestra.height : innerHeight);
-    const sotto = campo.getBoundingClientRect().bottom + ANELLO - fondo;
-    const sopra = ultimaRiga() - cima;
-    const di = sotto > 0 ? sotto : sopra < 0 ? Math.max(sopra, sotto) : 0;
-    if (Math.abs(di) >= 1) {
-      window.scrollBy(0, di);
+    if (document.activeElement === campo) {
+      inFinestra(ultimaRiga(), campo.getBoundingClientRect().bottom);
     }
   }
 

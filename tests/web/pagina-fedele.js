@@ -21,6 +21,7 @@ const {
   nativo,
   salva,
   leggiCalcoli,
+  pausa,
 } = require("./pagina-scuola.js");
 
 const LIMITE = 200000;
@@ -146,6 +147,48 @@ async function answersInSight(scheda, url, dove) {
           );
           break;
         }
+      }
+      // Once the program ends, its status and «Ricomincia» with its focus
+      // ring, as a shell's prompt after it; where the window cannot hold
+      // both, the button. The last step left the decimal prompt: 0 there,
+      // then 0 to end.
+      await riga(scheda, "0");
+      await scheda.waitForFunction(
+        (a) =>
+          document.getElementById("trascrizione").textContent.endsWith(a) && document.body.dataset.stato === "attesa",
+        { timeout: 5000 },
+        "0\n" + inBinario("0"),
+      );
+      await riga(scheda, "0");
+      await attendiStato(scheda, ["finito"]);
+      let fine = null;
+      for (let i = 0; i < 10; i++) {
+        await scheda.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => requestAnimationFrame(fatto))));
+        fine = await scheda.evaluate(() => {
+          const vista = window.visualViewport;
+          const alto = vista ? vista.offsetTop : 0;
+          const basso = alto + (vista ? vista.height : innerHeight);
+          const stato = document.getElementById("stato").getBoundingClientRect();
+          const pulsante = document.getElementById("ricomincia").getBoundingClientRect();
+          const anello = 5;
+          const tutto = pulsante.bottom + anello - stato.top <= basso - alto;
+          const bene =
+            document.activeElement.id === "ricomincia" &&
+            pulsante.top - anello >= alto - 1 &&
+            pulsante.bottom + anello <= basso + 1 &&
+            (!tutto || stato.top >= alto - 1);
+          return bene
+            ? null
+            : `the status at ${stato.top.toFixed(0)}..${stato.bottom.toFixed(0)}, «Ricomincia» at ` +
+                `${pulsante.top.toFixed(0)}..${pulsante.bottom.toFixed(0)} with the focus on ` +
+                `"${document.activeElement.id}", in a window of ${alto.toFixed(0)}..${basso.toFixed(0)}`;
+        });
+        if (fine === null) {
+          break;
+        }
+      }
+      if (fine !== null) {
+        guai.push(`${nome}, after the end: ${fine}`);
       }
     }
   } finally {
@@ -366,7 +409,11 @@ const FILE = {
   "giusto.txt": [Buffer.from("1\n10\n2\n1010\n", "utf8"), null],
   "grande.txt": [Buffer.from("1\n1073741823\n".repeat(3000000), "latin1"), null],
   "piccolo.txt": [Buffer.from("2\n11\n", "latin1"), null],
+  "riga\nnuova\u202Etxt.exe": [Buffer.from("1\n6\n", "latin1"), null],
 };
+// A name with a line end or U+202E, which would break the mark over two
+// lines or show it reversed, is shown escaped.
+const MOSTRATO = { "riga\nnuova\u202Etxt.exe": "riga\\nnuova\\u202Etxt.exe" };
 
 // What the native program writes for the bytes given, of which a long
 // output's end, and its exit status.
@@ -405,10 +452,12 @@ function lascia(scheda, nomi) {
   );
 }
 
-// Files, each case from a fresh page whose typed run is ended first: the
-// runs in the order given, each marked, each told beside its run when it is
-// not UTF-8 (with Notepad's way to save it so), each with its end, and each
-// showing what `travasio < file` writes.
+// Files, each case from a fresh page whose typed run is ended first, after
+// what was typed and not sent (as «Chiudi l'input» ends it; where a case
+// gives it, the typed run shows just that): the runs in the order given,
+// each marked, each told beside its run when it is not UTF-8 (with
+// Notepad's way to save it so), each with its end, and each showing what
+// `travasio < file` writes.
 async function filesInOrder(scheda, url, dove, ambiente) {
   for (const [nome, byte] of Object.entries(FILE)) {
     fs.writeFileSync(path.join(ambiente.cartella, nome), byte[0]);
@@ -436,8 +485,27 @@ async function filesInOrder(scheda, url, dove, ambiente) {
       },
       ["piccolo.txt"],
     ],
+    [
+      "one chosen with a line typed and not sent",
+      async () => {
+        await riga(scheda, "1");
+        await scheda.keyboard.type("5");
+        await scegli(scheda, ambiente.cartella, ["piccolo.txt"]);
+      },
+      ["piccolo.txt"],
+      // The program's output for 1, 5 and the end, with the echo of each.
+      (() => {
+        const [menu, resto] = nativo(ambiente.programma, "1\n5").uscita.split(DECIMALE);
+        return menu + "1\n" + DECIMALE + "5" + resto;
+      })(),
+    ],
+    [
+      "one whose name has a line end and U+202E",
+      async () => lascia(scheda, Object.keys(MOSTRATO)),
+      Object.keys(MOSTRATO),
+    ],
   ];
-  for (const [caso, fai, nomi] of casi) {
+  for (const [caso, fai, nomi, digitato] of casi) {
     const d = `${dove}, ${caso}`;
     await scheda.goto(url);
     await attendiStato(scheda, ["attesa"]);
@@ -452,14 +520,14 @@ async function filesInOrder(scheda, url, dove, ambiente) {
     for (const n of nomi) {
       const { uscita, stato } = nativoCoda(ambiente.programma, FILE[n][0]);
       uscite.push(uscita);
-      voluto.push(["segno", `── Nuova sessione: richieste dal file «${n}» ──`]);
+      voluto.push(["segno", `── Nuova sessione: richieste dal file «${MOSTRATO[n] ?? n}» ──`]);
       if (FILE[n][1]) {
         voluto.push(["avviso", FILE[n][1]]);
       }
       voluto.push([
         "stato",
         `Il programma è terminato con stato di uscita ${stato}: ` +
-          (stato === 0 ? "tutto regolare." : "l'input si è chiuso prima del numero da convertire."),
+          (stato === 0 ? "tutto regolare." : "l'input è finito prima del numero da convertire."),
       ]);
     }
     await scheda
@@ -485,6 +553,9 @@ async function filesInOrder(scheda, url, dove, ambiente) {
     }
     // What each run showed: all of the last; the end of the one before.
     const sezioni = (await tutto(scheda)).split(/── Nuova sessione: richieste dal file «[^»]*» ──\n/);
+    if (digitato !== undefined && sezioni[0] !== digitato) {
+      throw new Error(`${d}: the typed run shows ${breve(sezioni[0])}, not ${breve(digitato)}`);
+    }
     for (let i = 1; i <= Math.min(2, nomi.length); i++) {
       const mostrato = sezioni[sezioni.length - i];
       const uscita = uscite[uscite.length - i];
@@ -508,6 +579,8 @@ async function filesInOrder(scheda, url, dove, ambiente) {
 // Long work shows the bytes taken against the whole, where a screen reader
 // hears it, and «Ferma» ends it as Ctrl-C: what was shown stays, then ^C,
 // then the status 130 told. A file of more than 2 GB runs as any other.
+// «Ferma» stops the files waiting too, as Ctrl-C stops a shell's loop over
+// files: none of them starts, and the status says so.
 async function longWork(scheda, url, dove, ambiente) {
   // Enough for the fastest browser to take a second over it.
   const n = 8000000;
@@ -517,6 +590,10 @@ async function longWork(scheda, url, dove, ambiente) {
   const fd = fs.openSync(enorme, "w");
   fs.ftruncateSync(fd, 2 ** 31 + 4096);
   fs.closeSync(fd);
+  const dopo = ["poi.txt", "infine.txt"];
+  for (const n of dopo) {
+    fs.writeFileSync(path.join(ambiente.cartella, n), "1\n5\n");
+  }
   const casi = [
     // Its output repeats one answer: what a stop shows is within a few
     // more than it holds.
@@ -533,9 +610,23 @@ async function longWork(scheda, url, dove, ambiente) {
       () => MENU + richieste(80000) + risposte(80000),
     ],
     ["a file of more than 2 GB", () => scegli(scheda, ambiente.cartella, ["enorme.txt"]), 2 ** 31 + 4096, null],
+    [
+      "a file with two more waiting",
+      () => scegli(scheda, ambiente.cartella, ["lungo.txt", ...dopo]),
+      fs.statSync(grande).size,
+      (mostrato) => (DECIMALE + inBinario(trenta)).repeat(mostrato.length / 80 + 3),
+      " Non sono stati letti nemmeno i 2 file che erano in attesa: «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.",
+    ],
+    [
+      "a file with one more waiting",
+      () => scegli(scheda, ambiente.cartella, ["lungo.txt", dopo[1]]),
+      fs.statSync(grande).size,
+      (mostrato) => (DECIMALE + inBinario(trenta)).repeat(mostrato.length / 80 + 3),
+      " Non è stato letto nemmeno il file che era in attesa («infine.txt»): «Ferma», come Ctrl+C in un terminale, ferma anche i file in coda.",
+    ],
   ];
   try {
-    for (const [nome, fai, tutti, atteso] of casi) {
+    for (const [nome, fai, tutti, atteso, saltati] of casi) {
       const d = `${dove}, ${nome}`;
       await scheda.goto(url);
       await attendiStato(scheda, ["attesa"]);
@@ -551,7 +642,7 @@ async function longWork(scheda, url, dove, ambiente) {
                   max: barra.max,
                   valore: barra.value,
                   ruolo: barra.closest("[role=status]") !== null,
-                  testo: occupato.textContent.replace(/\s+/g, " "),
+                  testo: occupato.textContent.replace(/[ \t\n\r]+/g, " "),
                 };
                 document.getElementById("ferma").click();
                 fatto(visto);
@@ -564,11 +655,23 @@ async function longWork(scheda, url, dove, ambiente) {
       );
       await fai();
       const visto = await Promise.race([attesa, new Promise((fatto) => setTimeout(() => fatto(null), 20000))]);
-      if (visto === null || visto.max !== tutti || !visto.ruolo || !/ha letto il \d+ %/.test(visto.testo)) {
+      if (
+        visto === null ||
+        visto.max !== tutti ||
+        !visto.ruolo ||
+        !/ha letto (lo 0|il [1-79]0|l'80|il 100)\u00a0% /.test(visto.testo)
+      ) {
         throw new Error(`${d}: the progress shown is ${JSON.stringify(visto)}, of ${tutti} bytes`);
       }
       await attendiStato(scheda, ["finito"], 10000);
+      if (saltati !== undefined) {
+        // Long enough for a file's run to start and end, had it started.
+        await pausa(500);
+      }
       const detto = await scheda.$eval("#stato", (e) => e.textContent);
+      const altri = await scheda.$$eval("#trascrizione .ripresa", (r) =>
+        r.map((e) => e.textContent).filter((t) => /«(poi|infine)\.txt»/.test(t)),
+      );
       const mostrato = await corrente(scheda);
       const avviso = await scheda.$eval("#avvertenza", (e) => (e.checkVisibility() ? e.textContent : ""));
       if (
@@ -576,18 +679,22 @@ async function longWork(scheda, url, dove, ambiente) {
           "Il programma è terminato con stato di uscita 130: interrotto con «Ferma», come con Ctrl+C",
         ) ||
         !detto.includes("fermato prima della fine") ||
+        (saltati !== undefined && !detto.endsWith(saltati)) ||
+        altri.length > 0 ||
         !mostrato.endsWith("^C\n") ||
         (atteso !== null && !atteso(mostrato).includes(mostrato.slice(0, -3))) ||
         /leggere/.test(avviso)
       ) {
         throw new Error(
-          `${d}, stopped: the page says ${JSON.stringify(detto)} ${JSON.stringify(avviso)} and shows ${breve(mostrato)}`,
+          `${d}, stopped: the page says ${JSON.stringify(detto)} ${JSON.stringify(avviso)} and shows ${breve(mostrato)}` +
+            (altri.length > 0 ? `, then starts ${JSON.stringify(altri)}` : ""),
         );
       }
     }
   } finally {
-    fs.rmSync(grande, { force: true });
-    fs.rmSync(enorme, { force: true });
+    for (const f of [grande, enorme, ...dopo.map((n) => path.join(ambiente.cartella, n))]) {
+      fs.rmSync(f, { force: true });
+    }
   }
 }
 

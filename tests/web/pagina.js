@@ -58,7 +58,7 @@ if (!pagina || !fs.existsSync(pagina)) {
   process.exit(2);
 }
 
-const MOTIVI = { 0: "tutto regolare", 1: "l'input si è chiuso prima del numero da convertire" };
+const MOTIVI = { 0: "tutto regolare", 1: "l'input è finito prima del numero da convertire" };
 const BREVI = ["the README's session", "lines pasted at once", "Ctrl-D in a conversion", "the end and the start again"];
 const sessioni = breve ? SESSIONI.filter((s) => BREVI.includes(s.nome)) : SESSIONI;
 const guasti = [];
