@@ -35,7 +35,12 @@ if (typeof WebAssembly === "object" && WebAssembly !== null) {
   }
 }
 
-terminale({ come: calcoli, modulo, stampaAltrui: () => foglio !== null && foglio.inStampa(), suStato });
-// The terminal's «Stampa» prints the session even while a worksheet is shown:
-// the sheet cedes it that print, before the terminal's own handler runs.
-elemento("stampa").addEventListener("click", () => foglio?.cedi(), { capture: true });
+// The terminal's «Stampa» prints the session even while a worksheet is shown,
+// which the browser's own print would print: the sheet cedes it that print.
+terminale({
+  come: calcoli,
+  modulo,
+  stampaAltrui: () => foglio !== null && foglio.inStampa(),
+  primaDiStampare: () => foglio?.cedi(),
+  suStato,
+});

@@ -35,9 +35,10 @@ const TROPPE = 20;
 
 // The buttons «Salva la sessione» (salva) and «Stampa» (stampa), given the
 // transcript (schermo), «Come si fa» (come), whether a print under way is
-// another part's (stampaAltrui), and where to say a word beside the run
-// (avverti).
-export function salvaStampa({ salva, stampa, schermo, come, stampaAltrui, avverti }) {
+// another part's (stampaAltrui), what to tell another part before «Stampa»
+// prints the session (primaDiStampare), and where to say a word beside the
+// run (avverti).
+export function salvaStampa({ salva, stampa, schermo, come, stampaAltrui, primaDiStampare, avverti }) {
   // The text a terminal's scrollback would hold.
   function testoSessione() {
     const nota = schermo.potata()
@@ -69,6 +70,7 @@ export function salvaStampa({ salva, stampa, schermo, come, stampaAltrui, avvert
     const pagine = pagineStampa();
     if (pagine <= TROPPE || confirm(`La stampa occuperebbe circa ${pagine} pagine. Stampare comunque?`)) {
       stampaChiesta = true;
+      primaDiStampare();
       print();
     }
   });

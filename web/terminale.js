@@ -57,9 +57,10 @@ function messaggio(dove, titolo, testo, errore) {
 }
 
 // The terminal, given «Come si fa» (come), the compiled module's Promise
-// (modulo), whether a print under way is another part's (stampaAltrui), and
-// what to tell when the page's state changes (suStato).
-export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
+// (modulo), whether a print under way is another part's (stampaAltrui), what
+// to tell before «Stampa» prints the session (primaDiStampare), and what to
+// tell when the page's state changes (suStato).
+export function terminale({ come, modulo: compilando, stampaAltrui, primaDiStampare, suStato }) {
   const corpo = document.body;
   const avvio = elemento("avvio");
   const vista = elemento("trascrizione");
@@ -125,7 +126,15 @@ export function terminale({ come, modulo: compilando, stampaAltrui, suStato }) {
     interrompi: (c, saltati) => termina(c, INTERROTTO, saltati),
     avverti,
   });
-  salvaStampa({ salva: elemento("salva"), stampa: elemento("stampa"), schermo, come, stampaAltrui, avverti });
+  salvaStampa({
+    salva: elemento("salva"),
+    stampa: elemento("stampa"),
+    schermo,
+    come,
+    stampaAltrui,
+    primaDiStampare,
+    avverti,
+  });
 
   // The page's state, which body[data-stato] shows and the tests read:
   // "avvio" until the program starts, "occupato" while it works, "attesa"
