@@ -97,8 +97,12 @@ async function invisibili(scheda, url, dove, lettura) {
     await scrivi(scheda, SCELTA[domanda]);
     await scrivi(scheda, riga);
     await scheda.waitForFunction(() => document.querySelector("#calcoli section"), { timeout: 3000 }).catch(() => {});
+    // Each base as it shows: the style's, so that a copied number has none.
     const [titolo, testo, detto] = await scheda.evaluate(() => {
-      const s = document.querySelector("#calcoli section");
+      const s = document.querySelector("#calcoli section")?.cloneNode(true);
+      for (const b of s?.querySelectorAll(".base") ?? []) {
+        b.textContent = b.dataset.base;
+      }
       return [
         s?.querySelector("h3").textContent,
         s?.textContent ?? "",
