@@ -27,3 +27,14 @@ export function pulsante(el, azione) {
     }
   });
 }
+
+// A text saved as a file named `nome`, as the browser saves a download.
+export function scarica(nome, testo) {
+  const a = crea("a");
+  a.href = URL.createObjectURL(new Blob([testo], { type: "text/plain;charset=utf-8" }));
+  a.download = nome;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+}

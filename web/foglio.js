@@ -12,7 +12,8 @@
 import { crea } from "./dom.js";
 import { BASE } from "./programma.js";
 import { numero, spazio } from "./procedimento.js";
-import { codice, cifreRisposta, dataScritta, gruppi, livelloDi } from "./traccia.js";
+import { giornoDetto } from "./calendario.js";
+import { codice, cifreRisposta, gruppi, livelloDi } from "./traccia.js";
 import { totale } from "./numeri.js";
 
 const CONSEGNA = {
@@ -112,7 +113,7 @@ export function chiavi(scheda, risposte) {
     const testa = [
       `Soluzioni: ${scheda.titolo || "Scheda di esercizi"}`,
       nomeFila(scheda, i),
-      scheda.data ? dataScritta(scheda.data) : null,
+      scheda.data ? giornoDetto(scheda.data) : null,
       `codice ${codice(esercizi)}`,
     ];
     const sezione = crea("section", "foglio-chiave", [

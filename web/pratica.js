@@ -9,7 +9,7 @@
 // a report to hand in. After five right in a row the next level is offered.
 // Its markup is web/pratica.html.
 
-import { crea, elemento, pulsante } from "./dom.js";
+import { crea, elemento, pulsante, scarica } from "./dom.js";
 import { LIVELLI, estrai } from "./livelli.js";
 import { classifica, leggiBinaria, leggiDecimale, spiega } from "./correzione.js";
 import { chiave } from "./modulo.js";
@@ -313,13 +313,7 @@ export function pratica({ modulo }) {
   // The report, saved as a file to hand in, or printed.
   pulsante(elemento("salva-resoconto"), () => {
     const ora = new Date();
-    const a = crea("a");
-    a.href = URL.createObjectURL(new Blob([R.resoconto(registro, ora)], { type: "text/plain;charset=utf-8" }));
-    a.download = R.nomeFile(ora);
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+    scarica(R.nomeFile(ora), R.resoconto(registro, ora));
   });
   pulsante(elemento("stampa-resoconto"), () => {
     elemento("resoconto").textContent = R.resoconto(registro, new Date());

@@ -16,6 +16,7 @@
 //   resoconto(registro, ora)    the report's text
 //   nomeFile(ora)               travasio-esercizi-AAAA-MM-GG-hhmm.txt
 
+import { momentoDetto, timbro } from "./calendario.js";
 import { italiano } from "./correzione.js";
 
 const TENUTI = 500;
@@ -112,24 +113,7 @@ export function punteggio(r) {
   return { giuste, su, saltati, fila: r.fila, testo: `Giuste: ${giuste} su ${su}, saltati: ${saltati}` };
 }
 
-const MESI = [
-  "gennaio",
-  "febbraio",
-  "marzo",
-  "aprile",
-  "maggio",
-  "giugno",
-  "luglio",
-  "agosto",
-  "settembre",
-  "ottobre",
-  "novembre",
-  "dicembre",
-];
-const due = (n) => String(n).padStart(2, "0");
-
-export const nomeFile = (ora) =>
-  `travasio-esercizi-${ora.getFullYear()}-${due(ora.getMonth() + 1)}-${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}.txt`;
+export const nomeFile = (ora) => `travasio-esercizi-${timbro(ora)}.txt`;
 
 export const domandaScritta = (e) =>
   `Converti ${e.verso === "decimale-binario" ? italiano(e.domanda) : e.domanda}${BASI[e.verso][0]} in base ${BASI[e.verso][1]}`;
@@ -137,11 +121,7 @@ export const domandaScritta = (e) =>
 const DETTO = { giusta: "giusta", sbagliata: "sbagliata", saltato: "saltato", vista: "soluzione vista senza risposta" };
 
 export function resoconto(r, ora) {
-  const righe = [
-    `Esercizi di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
-      `ore ${due(ora.getHours())}:${due(ora.getMinutes())}`,
-    "",
-  ];
+  const righe = [`Esercizi di travasio del ${momentoDetto(ora)}`, ""];
   r.esercizi.forEach((e, i) => {
     const fatto = esito(e);
     righe.push(

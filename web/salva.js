@@ -3,24 +3,9 @@
 // teacher's folder of a class's files keeps them apart:
 // travasio-sessione-2027-01-03-1405.txt. A print that would run long is
 // said first.
-import { crea } from "./dom.js";
+import { momentoDetto, timbro } from "./calendario.js";
+import { scarica } from "./dom.js";
 import { LIMITE } from "./trascrizione.js";
-
-const MESI = [
-  "gennaio",
-  "febbraio",
-  "marzo",
-  "aprile",
-  "maggio",
-  "giugno",
-  "luglio",
-  "agosto",
-  "settembre",
-  "ottobre",
-  "novembre",
-  "dicembre",
-];
-const due = (n) => String(n).padStart(2, "0");
 
 // About how many A4 pages the page prints on: the transcript's lines as
 // they wrap at the print's width, and the working's blocks, where it is
@@ -49,18 +34,12 @@ export function salvaStampa({ salva, stampa, schermo, come, stampaAltrui, primaD
 
   salva.addEventListener("click", function () {
     const ora = new Date();
-    const data = `${ora.getFullYear()}-${due(ora.getMonth() + 1)}-${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}`;
-    const intestazione =
-      `Sessione di travasio del ${ora.getDate()} ${MESI[ora.getMonth()]} ${ora.getFullYear()}, ` +
-      `ore ${due(ora.getHours())}:${due(ora.getMinutes())}\n\n`;
-    const dati = new Blob([intestazione + testoSessione()], { type: "text/plain;charset=utf-8" });
-    const collegamento = crea("a");
-    collegamento.href = URL.createObjectURL(dati);
-    collegamento.download = `travasio-sessione-${data}.txt`;
-    document.body.appendChild(collegamento);
-    collegamento.click();
-    collegamento.remove();
-    setTimeout(() => URL.revokeObjectURL(collegamento.href), 60000);
+    scarica(
+      `travasio-sessione-${timbro(ora)}.txt`,
+      `Sessione di travasio del ${momentoDetto(ora)}
+
+` + testoSessione(),
+    );
   });
 
   const pagineStampa = () => Math.ceil(schermo.righe(COLONNE) / RIGHE_PAGINA + come.aperti() / CALCOLI_PAGINA);

@@ -20,7 +20,8 @@ import { crea, elemento, pulsante } from "./dom.js";
 import { chiave } from "./modulo.js";
 import { LIVELLI } from "./livelli.js";
 import { leggiNumeri, leggiPunti, leggiQuanti, MASSIMO_ESERCIZI } from "./numeri.js";
-import { altraFila, componi, daIndirizzo, indirizzo, livelloDi, oggi } from "./traccia.js";
+import { giorno } from "./calendario.js";
+import { altraFila, componi, daIndirizzo, indirizzo, livelloDi } from "./traccia.js";
 import { chiavi, fogli } from "./foglio.js";
 
 // The page puts the focus in its input line once its program has started,
@@ -194,7 +195,7 @@ export function scheda({ modulo, avviato }) {
       titolo: elemento("titolo-scheda").value.trim(),
       punti: punti.punti,
       calcoli: elemento("calcoli-scheda").checked,
-      data: oggi(),
+      data: giorno(),
       chiave: true,
     };
   }

@@ -178,15 +178,3 @@ export function daIndirizzo(frammento) {
     chiave: campi.get("chiave") === "si",
   };
 }
-
-// The date a sheet is prepared, as its address carries it, in local time.
-export function oggi(adesso = new Date()) {
-  const due = (n) => String(n).padStart(2, "0");
-  return `${adesso.getFullYear()}-${due(adesso.getMonth() + 1)}-${due(adesso.getDate())}`;
-}
-
-const MESI = "gennaio febbraio marzo aprile maggio giugno luglio agosto settembre ottobre novembre dicembre".split(" ");
-export function dataScritta(data) {
-  const [anno, mese, giorno] = data.split("-").map(Number);
-  return `${giorno} ${MESI[mese - 1] ?? "?"} ${anno}`;
-}

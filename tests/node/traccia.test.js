@@ -13,8 +13,6 @@ import {
   codice,
   indirizzo,
   daIndirizzo,
-  oggi,
-  dataScritta,
 } from "../../web/traccia.js";
 
 const D = "decimale-binario";
@@ -214,11 +212,4 @@ test("an address of the sheets of this release opens, one that holds no sheet is
   for (const frammento of storti) {
     assert.match(daIndirizzo(frammento).errore, /non contiene una scheda valida/, frammento);
   }
-});
-
-test("the date as the address carries it and as the key writes it", () => {
-  assert.equal(oggi(new Date(2027, 0, 4, 23, 59)), "2027-01-04");
-  assert.equal(oggi(new Date(2027, 11, 31, 0, 0)), "2027-12-31");
-  assert.equal(dataScritta("2027-01-04"), "4 gennaio 2027");
-  assert.equal(dataScritta("2027-12-31"), "31 dicembre 2027");
 });
