@@ -12,7 +12,7 @@
 //   c.osserva(testo, scritto)  a write, and the word typed or null
 //   c.nuovaEsecuzione()        a new run: no line is half read
 //   c.aperti()                 how many blocks an open panel shows
-import { italiano } from "./correzione.js";
+import { italiano } from "./notazione.js";
 import { CIFRE, MASSIMO, DOMANDA_DECIMALE, RISPOSTA, risposta } from "./programma.js";
 import { crea } from "./dom.js";
 import { METODO, procedimento, rifiuto } from "./procedimento.js";

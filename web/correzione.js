@@ -22,7 +22,8 @@
 //       weight of a 0 counted), "due-volte" (a weight counted twice) or
 //       "somma" (a sum slipped by that weight).
 //   spiega(verso, esito, domanda)  what a teacher says of it, in Italian
-//   italiano(n)             a number as an Italian writes it: 1.073.741.823
+
+import { italiano } from "./notazione.js";
 
 const SPAZI = "[ \\t\\u00a0\\u202f]";
 const senzaZeri = (cifre) => cifre.replace(/^0+(?=.)/, "");
@@ -62,8 +63,6 @@ export function leggiDecimale(testo) {
   }
   return { errore: "cifre" };
 }
-
-export const italiano = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, ".");
 
 // A binary answer lined up with the right one from the right: the weights
 // where they differ, the units first.

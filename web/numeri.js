@@ -11,10 +11,11 @@
 //   totale(punti, quanti)  the points of a sheet, as they are written ("7,5")
 
 import { MASSIMO, CIFRE } from "./programma.js";
+import { italiano } from "./notazione.js";
 
 export const MASSIMO_ESERCIZI = 40;
 
-const MASSIMO_SCRITTO = MASSIMO.toLocaleString("it-IT");
+const MASSIMO_SCRITTO = italiano(MASSIMO);
 
 // Why a word is not a number the program converts, or null if it is one.
 function perche(voce) {

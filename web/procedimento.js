@@ -32,7 +32,7 @@
 // is read and the base are CSS generated content, which no selection
 // takes; what is shown is hidden from screen readers. The groups of a
 // number are inline elements set apart by the style, no space between.
-import { italiano } from "./correzione.js";
+import { italiano } from "./notazione.js";
 import { crea } from "./dom.js";
 import { CIFRE, MASSIMO } from "./programma.js";
 import { numero as numeroLetto, parola, dettoInvisibili, visibile } from "./lettura.js";

@@ -17,7 +17,7 @@
 //   nomeFile(ora)               travasio-esercizi-AAAA-MM-GG-hhmm.txt
 
 import { momentoDetto, timbro } from "./calendario.js";
-import { italiano } from "./correzione.js";
+import { italiano } from "./notazione.js";
 
 const TENUTI = 500;
 const BASI = { "decimale-binario": ["₁₀", "due"], "binario-decimale": ["₂", "dieci"] };

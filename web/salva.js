@@ -5,6 +5,7 @@
 // said first.
 import { momentoDetto, timbro } from "./calendario.js";
 import { scarica } from "./dom.js";
+import { italiano } from "./notazione.js";
 import { LIMITE } from "./trascrizione.js";
 
 // About how many A4 pages the page prints on: the transcript's lines as
@@ -27,7 +28,7 @@ export function salvaStampa({ salva, stampa, schermo, come, stampaAltrui, primaD
   // The text a terminal's scrollback would hold.
   function testoSessione() {
     const nota = schermo.potata()
-      ? `[Il testo più vecchio della sessione è stato eliminato: la pagina ne conserva gli ultimi ${LIMITE.toLocaleString("it-IT")} caratteri circa.]\n`
+      ? `[Il testo più vecchio della sessione è stato eliminato: la pagina ne conserva gli ultimi ${italiano(LIMITE)} caratteri circa.]\n`
       : "";
     return nota + schermo.testo();
   }

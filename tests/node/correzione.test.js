@@ -10,7 +10,8 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { classifica, dividendo, leggiBinaria, leggiDecimale, spiega, italiano } from "../../web/correzione.js";
+import { classifica, dividendo, leggiBinaria, leggiDecimale, spiega } from "../../web/correzione.js";
+import { italiano } from "../../web/notazione.js";
 
 const PROGRAMMA = process.env.TRAVASIO_NATIVO ?? fileURLToPath(new URL("../../build/travasio", import.meta.url));
 const DB = "decimale-binario";
