@@ -23,7 +23,7 @@
 //       "somma" (a sum slipped by that weight).
 //   spiega(verso, esito, domanda)  what a teacher says of it, in Italian
 
-import { italiano } from "./notazione.js";
+import { apice, italiano } from "./notazione.js";
 
 const SPAZI = "[ \\t\\u00a0\\u202f]";
 const senzaZeri = (cifre) => cifre.replace(/^0+(?=.)/, "");
@@ -140,8 +140,7 @@ export function classifica({ verso, domanda, risposta, cifre }) {
 }
 
 const cifreDette = (n) => (n === 1 ? "una cifra" : `${n} cifre`);
-const APICI = "⁰¹²³⁴⁵⁶⁷⁸⁹";
-const potenza = (k) => `2${[...String(k)].map((c) => APICI[c]).join("")} = ${italiano(2 ** k)}`;
+const potenza = (k) => `2${apice(k)} = ${italiano(2 ** k)}`;
 
 // The division whose remainder is the digit of weight p, counted from the
 // first: its dividend is the number asked halved p times.

@@ -22,6 +22,7 @@
 // `domanda` is the prompt the line answers: "scelta" (the menu),
 // "decimale" or "binario". `riga` is one typed line without its line end.
 import { CIFRE, MASSIMO } from "./programma.js";
+import { APICI, PEDICI } from "./notazione.js";
 
 export const SPAZI = " \t\n\r\v\f";
 export const spazio = (c) => c.length === 1 && SPAZI.includes(c);
@@ -146,8 +147,6 @@ const INTERVALLI = [
   [0xfe00, 0xfe0f, "un selettore di variante"],
   [0xe0000, 0xe007f, "un carattere di etichetta"],
 ];
-const APICI = "⁰¹²³⁴⁵⁶⁷⁸⁹";
-const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
 // Look-alikes that are never anything else: digits of other kinds, signs.
 function somigliante(c) {
   const k = c.codePointAt(0);

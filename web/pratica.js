@@ -14,6 +14,7 @@ import { LIVELLI, estrai } from "./livelli.js";
 import { classifica, leggiBinaria, leggiDecimale, spiega } from "./correzione.js";
 import { chiave } from "./modulo.js";
 import { BASE } from "./programma.js";
+import { NOME_BASE } from "./notazione.js";
 import { procedimento, numero, segnata, tabellaDivisioni, tabellaPesi } from "./procedimento.js";
 import * as R from "./resoconto.js";
 
@@ -146,7 +147,7 @@ export function pratica({ modulo }) {
     conserva();
     domanda.dataset.domanda = d;
     domanda.dataset.verso = v;
-    domanda.replaceChildren(`Converti in base ${v === DB ? "due" : "dieci"}: `, numero(d, BASE[v][0]));
+    domanda.replaceChildren(`Converti in base ${NOME_BASE[BASE[v][1]]}: `, numero(d, BASE[v][0]));
     campo.value = "";
     campo.disabled = false;
     prossimo.disabled = false;

@@ -32,17 +32,13 @@
 // is read and the base are CSS generated content, which no selection
 // takes; what is shown is hidden from screen readers. The groups of a
 // number are inline elements set apart by the style, no space between.
-import { italiano } from "./notazione.js";
+import { NOME_BASE, italiano, pedice } from "./notazione.js";
 import { crea } from "./dom.js";
 import { CIFRE, MASSIMO } from "./programma.js";
 import { numero as numeroLetto, parola, dettoInvisibili, visibile } from "./lettura.js";
-const PEDICI = "₀₁₂₃₄₅₆₇₈₉";
-const BASI = { 2: "due", 10: "dieci" };
 export const METODO =
   "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
   "finché il quoziente non diventa 0, e si scrive ogni volta il resto.";
-
-const pedice = (base) => [...String(base)].map((c) => PEDICI[c]).join("");
 
 function baseDi(base) {
   const b = crea("span", "base");
@@ -98,12 +94,12 @@ function gruppi(cifre, base, segno = -1) {
 export function numero(cifre, base) {
   cifre = String(cifre);
   const parole = base === 2 ? [...cifre].join(" ") : cifre;
-  return detto(gruppi(cifre, base), `${parole} in base ${BASI[base]}`);
+  return detto(gruppi(cifre, base), `${parole} in base ${NOME_BASE[base]}`);
 }
 
 // The space for an answer, as a worksheet leaves it: `………₂`.
 export function spazio(base) {
-  return detto([crea("span", "spazio", ["………"]), baseDi(base)], `… in base ${BASI[base]}`);
+  return detto([crea("span", "spazio", ["………"]), baseDi(base)], `… in base ${NOME_BASE[base]}`);
 }
 
 export function segnata(cifre, peso) {

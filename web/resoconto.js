@@ -17,10 +17,10 @@
 //   nomeFile(ora)               travasio-esercizi-AAAA-MM-GG-hhmm.txt
 
 import { momentoDetto, timbro } from "./calendario.js";
-import { italiano } from "./notazione.js";
+import { NOME_BASE, italiano, pedice } from "./notazione.js";
+import { BASE } from "./programma.js";
 
 const TENUTI = 500;
-const BASI = { "decimale-binario": ["₁₀", "due"], "binario-decimale": ["₂", "dieci"] };
 
 export const nuovo = () => ({ esercizi: [], fila: 0 });
 
@@ -31,7 +31,7 @@ export function leggi(testo) {
       return nuovo();
     }
     const esercizi = r.esercizi.filter(
-      (e) => e && BASI[e.verso] && typeof e.domanda === "string" && Array.isArray(e.risposte),
+      (e) => e && BASE[e.verso] && typeof e.domanda === "string" && Array.isArray(e.risposte),
     );
     // Only the last can be in the middle.
     for (const e of esercizi.slice(0, -1)) {
@@ -115,8 +115,10 @@ export function punteggio(r) {
 
 export const nomeFile = (ora) => `travasio-esercizi-${timbro(ora)}.txt`;
 
-export const domandaScritta = (e) =>
-  `Converti ${e.verso === "decimale-binario" ? italiano(e.domanda) : e.domanda}${BASI[e.verso][0]} in base ${BASI[e.verso][1]}`;
+function domandaScritta({ verso, domanda }) {
+  const [da, a] = BASE[verso];
+  return `Converti ${da === 10 ? italiano(domanda) : domanda}${pedice(da)} in base ${NOME_BASE[a]}`;
+}
 
 const DETTO = { giusta: "giusta", sbagliata: "sbagliata", saltato: "saltato", vista: "soluzione vista senza risposta" };
 
