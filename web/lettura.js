@@ -21,7 +21,7 @@
 //
 // `domanda` is the prompt the line answers: "scelta" (the menu),
 // "decimale" or "binario". `riga` is one typed line without its line end.
-import { CIFRE, MASSIMO } from "./programma.js";
+import { CIFRE, DOMANDA_BINARIA, DOMANDA_DECIMALE, DOMANDA_SCELTA, MASSIMO } from "./programma.js";
 import { APICI, PEDICI } from "./notazione.js";
 
 export const SPAZI = " \t\n\r\v\f";
@@ -219,17 +219,14 @@ export const visibile = (riga) =>
 // The prompt that the program's output so far ends with, which the next
 // typed line answers: "scelta", "decimale", "binario", or null.
 const DOMANDE = [
-  ["Scelta: ", "scelta"],
-  ["Numero decimale da convertire: ", "decimale"],
-  ["Numero binario da convertire: ", "binario"],
+  [DOMANDA_SCELTA, "scelta"],
+  [DOMANDA_DECIMALE, "decimale"],
+  [DOMANDA_BINARIA, "binario"],
 ];
 export const domandaDi = (uscita) => DOMANDE.find(([d]) => uscita.endsWith(d))?.[1] ?? null;
 
-const NOMI_DOMANDE = {
-  scelta: "«Scelta:»",
-  decimale: "«Numero decimale da convertire:»",
-  binario: "«Numero binario da convertire:»",
-};
+// Each prompt as a sentence names it: «Scelta:».
+const NOMI_DOMANDE = Object.fromEntries(DOMANDE.map(([d, nome]) => [nome, `«${d.trimEnd()}»`]));
 
 function elenco(parti) {
   return parti.length < 2 ? parti.join("") : `${parti.slice(0, -1).join(", ")} e ${parti[parti.length - 1]}`;

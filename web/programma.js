@@ -14,7 +14,9 @@ export const SCELTA = { "decimale-binario": "1", "binario-decimale": "2" };
 export const BASE = { "decimale-binario": [10, 2], "binario-decimale": [2, 10] };
 
 // The program's prompts and messages that the page reads back.
+export const DOMANDA_SCELTA = "Scelta: ";
 export const DOMANDA_DECIMALE = "Numero decimale da convertire: ";
+export const DOMANDA_BINARIA = "Numero binario da convertire: ";
 export const LUNGO = "Errore: non puoi convertire numeri binari piu' lunghi di 30 bit";
 export const CIFRE_BINARIE = "Errore: il numero binario puo' contenere solo le cifre 0 e 1";
 
