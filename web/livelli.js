@@ -8,12 +8,22 @@
 //   estrai(livello, verso, caso?)  { verso, domanda }; verso "entrambi"
 //                      draws the direction too; caso() in [0, 1)
 
+import { CIFRE, MASSIMO } from "./programma.js";
+import { italiano } from "./notazione.js";
+
+// A level of `bit` binary digits, up to the largest number they write; the
+// last is the program's whole range.
+function livello(bit, nome = null) {
+  const massimo = 2 ** bit - 1;
+  return { nome: nome ?? `fino a ${massimo}`, bit, massimo };
+}
+
 export const LIVELLI = [
-  { nome: "fino a 15", bit: 4, massimo: 15 },
-  { nome: "fino a 255", bit: 8, massimo: 255 },
-  { nome: "fino a 1023", bit: 10, massimo: 1023 },
-  { nome: "fino a 65535", bit: 16, massimo: 65535 },
-  { nome: "sfida: 30 bit, fino a 1.073.741.823", bit: 30, massimo: 1073741823 },
+  livello(4),
+  livello(8),
+  livello(10),
+  livello(16),
+  livello(CIFRE, `sfida: ${CIFRE} bit, fino a ${italiano(MASSIMO)}`),
 ];
 
 const MINIMO = 2;
