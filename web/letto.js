@@ -6,7 +6,7 @@
 // once; a line that holds more than the program read at its prompt is told
 // to `avvisa` (of several read between two writes, the last that held more,
 // quoted), until the next line is read.
-import { avviso, domandaDi, seguente, senzaSpazi } from "./lettura.js";
+import { avviso, domandaDi, seguente, senzaSpazi, spazio } from "./lettura.js";
 
 // The longest line looked at, in bytes: what is told is for a line typed by
 // hand, and a long paste costs nothing here.
@@ -80,7 +80,7 @@ export function letto({ avvisa }) {
       return null;
     }
     const parola = senzaSpazi(una);
-    return parola !== "" && parola.length <= 64 && !/[ \t\n\r\v\f]/.test(parola) ? parola : null;
+    return parola !== "" && parola.length <= 64 && ![...parola].some(spazio) ? parola : null;
   }
 
   return { preso, scritto };

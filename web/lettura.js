@@ -6,8 +6,8 @@
 // at the signed 32-bit range; a word is the run up to the next white space,
 // counted in the bytes of its UTF-8. Pure: no DOM.
 //
-//   SPAZI, spazio(c)          the program's white space
-//   senzaSpazi(t), unito(t)   t without it at both ends / anywhere
+//   spazio(c)                 whether c is the program's white space
+//   senzaSpazi(t)             t without it at both ends
 //   numero(riga)              { letto, valore, testo, resto } a number read
 //   parola(riga)              { parola, byte, resto } a word read
 //   leggi(riga, domanda)      what the program does with the line at a prompt
@@ -24,12 +24,20 @@
 import { CIFRE, DOMANDA_BINARIA, DOMANDA_DECIMALE, DOMANDA_SCELTA, MASSIMO } from "./programma.js";
 import { APICI, PEDICI } from "./notazione.js";
 
-export const SPAZI = " \t\n\r\v\f";
+// The program's white space, and its character classes for the patterns.
+const SPAZI = " \t\n\r\v\f";
+const BIANCO = `[${SPAZI}]`;
+const NERO = `[^${SPAZI}]`;
 export const spazio = (c) => c.length === 1 && SPAZI.includes(c);
-const NON_SPAZIO = /[^ \t\n\r\v\f]/;
-export const senzaSpazi = (testo) => testo.replace(/^[ \t\n\r\v\f]+|[ \t\n\r\v\f]+$/g, "");
-export const unito = (testo) => testo.replace(/[ \t\n\r\v\f]+/g, "");
-const saltaSpazi = (testo) => testo.replace(/^[ \t\n\r\v\f]+/, "");
+const NON_SPAZIO = new RegExp(NERO);
+const AI_CAPI = new RegExp(`^${BIANCO}+|${BIANCO}+$`, "g");
+const OVUNQUE = new RegExp(`${BIANCO}+`, "g");
+const IN_TESTA = new RegExp(`^${BIANCO}+`);
+const NUMERO = new RegExp(`^(${BIANCO}*)([+-]?)(\\d*)`);
+const PAROLA = new RegExp(`^${BIANCO}*(${NERO}*)`);
+export const senzaSpazi = (testo) => testo.replace(AI_CAPI, "");
+const unito = (testo) => testo.replace(OVUNQUE, "");
+const saltaSpazi = (testo) => testo.replace(IN_TESTA, "");
 
 const codifica = new TextEncoder();
 const byte = (testo) => codifica.encode(testo).length;
@@ -41,7 +49,7 @@ const ALTO = 2147483647;
 // signed 32-bit range. What follows stays unread: `resto`. Where no number
 // is there, `resto` starts where the reading stopped (past a sign).
 export function numero(riga) {
-  const m = /^([ \t\n\r\v\f]*)([+-]?)(\d*)/.exec(riga);
+  const m = NUMERO.exec(riga);
   const [tutto, , segno, cifre] = m;
   if (cifre === "") {
     return { letto: false, valore: null, testo: "", resto: riga.slice(tutto.length) };
@@ -59,7 +67,7 @@ export function numero(riga) {
 // the next white space, and its length in bytes, which is what the program
 // counts; "" where the line holds nothing but white space.
 export function parola(riga) {
-  const m = /^[ \t\n\r\v\f]*([^ \t\n\r\v\f]*)/.exec(riga);
+  const m = PAROLA.exec(riga);
   return { parola: m[1], byte: byte(m[1]), resto: riga.slice(m[0].length) };
 }
 
