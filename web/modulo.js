@@ -17,7 +17,7 @@ export function modulo() {
 }
 
 // The module run on a whole input, to its end: its output and exit status.
-export async function eseguiTutto(compilato, ingresso) {
+async function eseguiTutto(compilato, ingresso) {
   const byte = new TextEncoder().encode(ingresso);
   const decodifica = new TextDecoder();
   let letti = 0;

@@ -17,8 +17,8 @@ export const BASE = { "decimale-binario": [10, 2], "binario-decimale": [2, 10] }
 export const DOMANDA_SCELTA = "Scelta: ";
 export const DOMANDA_DECIMALE = "Numero decimale da convertire: ";
 export const DOMANDA_BINARIA = "Numero binario da convertire: ";
-export const LUNGO = "Errore: non puoi convertire numeri binari piu' lunghi di 30 bit";
-export const CIFRE_BINARIE = "Errore: il numero binario puo' contenere solo le cifre 0 e 1";
+const LUNGO = "Errore: non puoi convertire numeri binari piu' lunghi di 30 bit";
+const CIFRE_BINARIE = "Errore: il numero binario puo' contenere solo le cifre 0 e 1";
 
 // The lines of the program's output that answer a conversion: a result, or
 // a binary word refused; and, read where the prompt for a decimal number

@@ -11,7 +11,6 @@
 //   inizia(registro, esercizio) a new exercise { verso, domanda, livello }
 //   rispondi(registro, testo, giusta)  an answer to the current one
 //   aiuto(registro) / soluzione(registro)  a hint given, the working shown
-//   chiudi(registro)            the current one left: skipped if unanswered
 //   punteggio(registro)         { giuste, su, saltati, fila, testo }
 //   resoconto(registro, ora)    the report's text
 //   nomeFile(ora)               travasio-esercizi-AAAA-MM-GG-hhmm.txt
@@ -50,7 +49,8 @@ export const inCorso = (r) => {
   return e && e.stato === "in corso" ? e : null;
 };
 
-export function chiudi(r) {
+// The current one left, as a new one begins: skipped if unanswered.
+function chiudi(r) {
   const e = inCorso(r);
   if (e !== null) {
     e.stato = esito(e) ?? "saltato";
