@@ -25,7 +25,9 @@
 
 import { apice, italiano } from "./notazione.js";
 
-const SPAZI = "[ \\t\\u00a0\\u202f]";
+// What a student may set between groups of digits: a blank, a tab, or a
+// no-break space, wide or narrow.
+const TRA_GRUPPI = "[ \\t\\u00a0\\u202f]";
 const senzaZeri = (cifre) => cifre.replace(/^0+(?=.)/, "");
 
 export function leggiBinaria(testo) {
@@ -36,8 +38,8 @@ export function leggiBinaria(testo) {
   if (/^[01]+$/.test(t)) {
     return { cifre: t, spaziata: false };
   }
-  if (new RegExp(`^[01]+(?:${SPAZI}+[01]+)+$`).test(t)) {
-    return { cifre: t.replace(new RegExp(`${SPAZI}+`, "g"), ""), spaziata: true };
+  if (new RegExp(`^[01]+(?:${TRA_GRUPPI}+[01]+)+$`).test(t)) {
+    return { cifre: t.replace(new RegExp(`${TRA_GRUPPI}+`, "g"), ""), spaziata: true };
   }
   return { errore: "cifre" };
 }
@@ -52,13 +54,13 @@ export function leggiDecimale(testo) {
   if (/^\d+$/.test(t)) {
     return { cifre: t };
   }
-  if (/^\d{1,3}(?:\.\d{3})+$/.test(t) || new RegExp(`^\\d{1,3}(?:${SPAZI}\\d{3})+$`).test(t)) {
+  if (/^\d{1,3}(?:\.\d{3})+$/.test(t) || new RegExp(`^\\d{1,3}(?:${TRA_GRUPPI}\\d{3})+$`).test(t)) {
     return { cifre: t.replace(/\D/g, "") };
   }
   if (/,/.test(t) && /^[\d.,]+$/.test(t)) {
     return { errore: "virgola" };
   }
-  if (new RegExp(`^[\\d.]+(?:${SPAZI}+[\\d.]+)*$`).test(t)) {
+  if (new RegExp(`^[\\d.]+(?:${TRA_GRUPPI}+[\\d.]+)*$`).test(t)) {
     return { errore: "gruppi" };
   }
   return { errore: "cifre" };
