@@ -11,7 +11,7 @@
 //                            risposte: for each row, the program's answers in order
 import { crea } from "./dom.js";
 import { BASE } from "./programma.js";
-import { numero, spazio } from "./procedimento.js";
+import { numero, spazioRisposta } from "./cifre.js";
 import { giornoDetto } from "./calendario.js";
 import { codice, cifreRisposta, gruppi, livelloDi } from "./traccia.js";
 import { totale } from "./numeri.js";
@@ -38,7 +38,7 @@ const calcoliMm = (livello, verso) => (verso === "decimale-binario" ? 4 + 1.25 *
 
 function esercizio(e, livello, scheda) {
   const [da, a] = BASE[e.verso];
-  const riga = spazio(a);
+  const riga = spazioRisposta(a);
   const linea = riga.querySelector(".spazio");
   linea.className = "linea-risposta";
   linea.replaceChildren();

@@ -15,7 +15,8 @@ import { classifica, leggiBinaria, leggiDecimale, spiega } from "./correzione.js
 import { chiave } from "./modulo.js";
 import { BASE } from "./programma.js";
 import { NOME_BASE } from "./notazione.js";
-import { procedimento, numero, segnata, tabellaDivisioni, tabellaPesi } from "./procedimento.js";
+import { numero, segnata } from "./cifre.js";
+import { procedimento, tabellaDivisioni, tabellaPesi } from "./procedimento.js";
 import * as R from "./resoconto.js";
 
 const CHIAVE = "travasio-esercizi";

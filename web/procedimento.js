@@ -17,107 +17,19 @@
 //   rifiuto({ digitato, messaggio, perche, chiesto, titolo, ordine })
 //     an input the program refused: what was typed (if known), its
 //     message (a prompt asked again, if chiesto) and why.
-//   numero(cifre, base)   a number with its base beside it, read aloud as written
-//   segnata(cifre, peso)  a student's binary answer, its digit of that
-//                         weight marked, or the place where it is missing
 //   tabellaDivisioni(n, { segno, sola })  the divisions by 2 of n, one marked;
 //                         sola: that one alone
 //   tabellaPesi(cifre, segno)  the position and weight of each digit, one weight marked
 //   METODO                the method of the divisions, in a sentence
 //
-// What a screen reader says and what a copy gives are kept apart from what
-// is shown: a power shows 2 and a raised 5, copies as 2^5 and is read
-// «2 elevato alla 5»; a base shows ₁₀, is read «in base dieci» and is not
-// copied, so that a number copied pastes into the program as it is. What
-// is read and the base are CSS generated content, which no selection
-// takes; what is shown is hidden from screen readers. The groups of a
-// number are inline elements set apart by the style, no space between.
-import { NOME_BASE, italiano, pedice } from "./notazione.js";
+import { italiano } from "./notazione.js";
 import { crea } from "./dom.js";
+import { marca, numero, potenza } from "./cifre.js";
 import { CIFRE, MASSIMO } from "./programma.js";
 import { numero as numeroLetto, parola, dettoInvisibili, visibile } from "./lettura.js";
 export const METODO =
   "Metodo delle divisioni successive: si divide il numero per 2, poi ogni quoziente per 2, " +
   "finché il quoziente non diventa 0, e si scrive ogni volta il resto.";
-
-function baseDi(base) {
-  const b = crea("span", "base");
-  b.dataset.base = pedice(base);
-  return b;
-}
-
-// Shown to the eye, said to the ear: each hidden from the other.
-function detto(mostrato, parole) {
-  const vista = crea("span", null, mostrato);
-  vista.setAttribute("aria-hidden", "true");
-  const voce = crea("span", "letto");
-  voce.dataset.letto = parole;
-  return crea("span", "detto", [vista, voce]);
-}
-
-function marca(classe, testo, peso) {
-  const m = crea("mark", classe, [testo]);
-  m.dataset.peso = String(peso);
-  return m;
-}
-
-// Digits in groups from the right (four in base two, three in base ten
-// past four digits), set apart by the style alone; a binary number may
-// break between two groups, and the base stays with the last. The digit of
-// weight `segno`, if any, is marked; past the first digit, a missing one.
-function gruppi(cifre, base, segno = -1) {
-  const passo = base === 2 ? 4 : cifre.length > 4 && /^\d+$/.test(cifre) ? 3 : cifre.length || 1;
-  const indice = cifre.length - 1 - segno;
-  const pezzi = [];
-  for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= passo) {
-    const inizio = Math.max(0, fine - passo);
-    const figli =
-      segno >= 0 && indice >= inizio && indice < fine
-        ? [cifre.slice(inizio, indice), marca(null, cifre[indice], segno), cifre.slice(indice + 1, fine)]
-        : [cifre.slice(inizio, fine)];
-    if (inizio === 0 && segno >= cifre.length) {
-      figli.unshift(marca("manca", "_", segno));
-    }
-    if (pezzi.length === 0) {
-      figli.push(baseDi(base));
-      pezzi.push(crea("span", "gruppo", figli));
-    } else {
-      // Binary digits may break between groups; a decimal number, of ten
-      // digits at most, is never split.
-      pezzi.unshift(crea("span", "gruppo", figli), ...(base === 2 ? [document.createElement("wbr")] : []));
-    }
-  }
-  return pezzi;
-}
-
-// A binary number is read digit by digit, as a teacher reads it out.
-export function numero(cifre, base) {
-  cifre = String(cifre);
-  const parole = base === 2 ? [...cifre].join(" ") : cifre;
-  return detto(gruppi(cifre, base), `${parole} in base ${NOME_BASE[base]}`);
-}
-
-// The space for an answer, as a worksheet leaves it: `………₂`.
-export function spazio(base) {
-  return detto([crea("span", "spazio", ["………"]), baseDi(base)], `… in base ${NOME_BASE[base]}`);
-}
-
-export function segnata(cifre, peso) {
-  const dove = peso >= cifre.length ? "manca la cifra" : "segnata la cifra";
-  return detto(gruppi(cifre, 2, peso), `${[...cifre].join(" ")} in base due; ${dove} di peso 2 elevato alla ${peso}`);
-}
-
-function potenza(esponente, fattore) {
-  const mostrato = [];
-  if (fattore !== undefined) {
-    mostrato.push(`${fattore}·`);
-  }
-  mostrato.push("2", crea("span", "copia", ["^"]), crea("sup", null, [String(esponente)]));
-  const parole = `2 elevato alla ${esponente}`;
-  const termine = detto(mostrato, fattore !== undefined ? `${fattore} per ${parole}` : parole);
-  termine.classList.add("termine");
-  return termine;
-}
 
 function paragrafo(classe, ...figli) {
   return crea("p", classe, figli);
