@@ -23,12 +23,11 @@
 //       "somma" (a sum slipped by that weight).
 //   spiega(verso, esito, domanda)  what a teacher says of it, in Italian
 
-import { apice, italiano } from "./notazione.js";
+import { apice, italiano, senzaZeri } from "./notazione.js";
 
 // What a student may set between groups of digits: a blank, a tab, or a
 // no-break space, wide or narrow.
 const TRA_GRUPPI = "[ \\t\\u00a0\\u202f]";
-const senzaZeri = (cifre) => cifre.replace(/^0+(?=.)/, "");
 
 export function leggiBinaria(testo) {
   const t = String(testo).trim();

@@ -14,7 +14,7 @@ import { LIVELLI, estrai } from "./livelli.js";
 import { classifica, leggiBinaria, leggiDecimale, spiega } from "./correzione.js";
 import { chiave } from "./modulo.js";
 import { BASE } from "./programma.js";
-import { NOME_BASE } from "./notazione.js";
+import { NOME_BASE, senzaZeri } from "./notazione.js";
 import { numero, segnata } from "./cifre.js";
 import { procedimento, tabellaDivisioni, tabellaPesi } from "./procedimento.js";
 import * as R from "./resoconto.js";
@@ -228,7 +228,7 @@ export function pratica({ modulo }) {
     }
     corrente.sbagliate++;
     correzione.dataset.errore = trovato.errore;
-    const suo = binaria ? segnata(letta.cifre, trovato.peso) : numero(letta.cifre.replace(/^0+(?=.)/, ""), 10);
+    const suo = binaria ? segnata(letta.cifre, trovato.peso) : numero(senzaZeri(letta.cifre), 10);
     const frase = crea("p", "correzione");
     frase.append("La tua risposta: ", suo, ". ", spiega(corrente.verso, trovato, corrente.domanda));
     const intero = corrente.sbagliate > 1 || corrente.vista;

@@ -22,7 +22,7 @@
 //   tabellaPesi(cifre, segno)  the position and weight of each digit, one weight marked
 //   METODO                the method of the divisions, in a sentence
 //
-import { italiano } from "./notazione.js";
+import { italiano, senzaZeri } from "./notazione.js";
 import { crea } from "./dom.js";
 import { marca, numero, potenza } from "./cifre.js";
 import { CIFRE, MASSIMO } from "./programma.js";
@@ -41,8 +41,6 @@ function decimaleDigitato(digitato) {
   const n = numeroLetto(digitato ?? "");
   return n.letto && n.valore >= 0 && n.valore <= MASSIMO ? n.valore : null;
 }
-
-const senzaZeri = (testo) => testo.replace(/^0+(?=.)/, "");
 
 function tabella(didascalia, testata, righe) {
   const t = crea("table", null, [crea("caption", null, [didascalia])]);
