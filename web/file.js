@@ -30,7 +30,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
       return;
     }
     for (const f of files) {
-      daLeggere.push({ nome: visibile(f.name), byte: f });
+      daLeggere.push({ nome: nomeVisibile(f.name), byte: f });
     }
     prossimo();
   }
@@ -219,7 +219,7 @@ export function fileDiInput({ apri, scelta, bersaglio, riquadro, lavoro, barra, 
 // a programmer writes them: \n, \r, \t, \u202E.
 const CONTROLLI = /[\p{Cc}\u061c\u200b\u200e\u200f\u2028\u2029\u202a-\u202e\u2066-\u2069\ufeff]/gu;
 const SEGNI = { "\n": "\\n", "\r": "\\r", "\t": "\\t" };
-export const visibile = (nome) =>
+export const nomeVisibile = (nome) =>
   nome.replace(CONTROLLI, (c) => SEGNI[c] ?? "\\u" + c.charCodeAt(0).toString(16).toUpperCase().padStart(4, "0"));
 
 // A percentage with its article, as Italian says it, and a space that does

@@ -2,7 +2,7 @@
 // characters escaped, and the progress's percentage as Italian says it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { percentuale, visibile } from "../../web/file.js";
+import { percentuale, nomeVisibile } from "../../web/file.js";
 
 test("a file's name is shown with its control characters escaped", () => {
   const casi = [
@@ -18,7 +18,7 @@ test("a file's name is shown with its control characters escaped", () => {
     ["👩\u200D💻 می\u200Cخواهم.txt", "👩\u200D💻 می\u200Cخواهم.txt"],
   ];
   for (const [nome, mostrato] of casi) {
-    assert.equal(visibile(nome), mostrato, JSON.stringify(nome));
+    assert.equal(nomeVisibile(nome), mostrato, JSON.stringify(nome));
   }
 });
 
