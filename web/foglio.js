@@ -73,6 +73,9 @@ function elenco(esercizi, voce) {
   return pezzi;
 }
 
+// A sheet's title, the section's own name where the teacher gave none.
+const titolo = (scheda) => scheda.titolo || "Scheda di esercizi";
+
 const nomeFila = (scheda, i) => (scheda.file.length > 1 ? `Fila ${FILE[i]}` : null);
 
 export function fogli(scheda) {
@@ -81,7 +84,7 @@ export function fogli(scheda) {
     const segno = [nomeFila(scheda, i), `codice ${codice(esercizi)}`].filter(Boolean).join(" · ");
     const testa = crea("header", "testa-foglio", [
       crea("p", "segno-foglio", [segno]),
-      crea("p", "titolo-foglio", [scheda.titolo || "Scheda di esercizi"]),
+      crea("p", "titolo-foglio", [titolo(scheda)]),
       crea("p", "nome-foglio", [`Nome e cognome: ${LINEA}${LINEA} Classe: ______ Data: ${LINEA}`]),
     ]);
     if (scheda.punti) {
@@ -93,10 +96,7 @@ export function fogli(scheda) {
     }
     foglio.dataset.fila = FILE[i];
     foglio.dataset.codice = codice(esercizi);
-    foglio.setAttribute(
-      "aria-label",
-      [scheda.titolo || "Scheda di esercizi", nomeFila(scheda, i)].filter(Boolean).join(", "),
-    );
+    foglio.setAttribute("aria-label", [titolo(scheda), nomeFila(scheda, i)].filter(Boolean).join(", "));
     return foglio;
   });
 }
@@ -111,7 +111,7 @@ export function chiavi(scheda, risposte) {
       return li;
     };
     const testa = [
-      `Soluzioni: ${scheda.titolo || "Scheda di esercizi"}`,
+      `Soluzioni: ${titolo(scheda)}`,
       nomeFila(scheda, i),
       scheda.data ? giornoDetto(scheda.data) : null,
       `codice ${codice(esercizi)}`,
