@@ -8,6 +8,7 @@
 //   spazioRisposta(base)  the space for an answer, with its base
 //   potenza(esponente, fattore)  2 raised to esponente, times fattore if given
 //   marca(classe, testo, peso)   a mark on what is of that weight
+//   GRUPPO                the binary digits in a group: 4
 //
 // What a screen reader says and what a copy gives are kept apart from what
 // is shown: a power shows 2 and a raised 5, copies as 2^5 and is read
@@ -18,6 +19,10 @@
 // number are inline elements set apart by the style, no space between.
 import { NOME_BASE, pedice } from "./notazione.js";
 import { crea } from "./dom.js";
+
+// Binary digits are shown in groups of four from the right; the worksheet
+// leaves room for the gaps between them.
+export const GRUPPO = 4;
 
 function baseDi(base) {
   const b = crea("span", "base");
@@ -45,7 +50,7 @@ export function marca(classe, testo, peso) {
 // break between two groups, and the base stays with the last. The digit of
 // weight `segno`, if any, is marked; past the first digit, a missing one.
 function gruppi(cifre, base, segno = -1) {
-  const passo = base === 2 ? 4 : cifre.length > 4 && /^\d+$/.test(cifre) ? 3 : cifre.length || 1;
+  const passo = base === 2 ? GRUPPO : cifre.length > 4 && /^\d+$/.test(cifre) ? 3 : cifre.length || 1;
   const indice = cifre.length - 1 - segno;
   const pezzi = [];
   for (let fine = cifre.length; fine > 0 || pezzi.length === 0; fine -= passo) {

@@ -11,7 +11,7 @@
 //                            risposte: for each row, the program's answers in order
 import { crea } from "./dom.js";
 import { BASE } from "./programma.js";
-import { numero, spazioRisposta } from "./cifre.js";
+import { GRUPPO, numero, spazioRisposta } from "./cifre.js";
 import { giornoDetto } from "./calendario.js";
 import { codice, cifreRisposta, gruppi, livelloDi } from "./traccia.js";
 import { totale } from "./numeri.js";
@@ -29,7 +29,7 @@ const punti = (p) => (p === "1" ? "1 punto" : `${p} punti`);
 // said to be for reading only.
 const NOTA_GRUPPI =
   "Gli spazi tra i gruppi di quattro cifre servono solo a leggere meglio: non fanno parte del numero.";
-const raggruppati = (cifre) => cifre.length > 4;
+const raggruppati = (cifre) => cifre.length > GRUPPO;
 
 // The room for the working, in millimetres, by the size of the sheet: a
 // division's line for each binary digit of the largest answer, or the
@@ -43,7 +43,7 @@ function esercizio(e, livello, scheda) {
   linea.className = "linea-risposta";
   linea.replaceChildren();
   linea.style.setProperty("--cifre", String(cifreRisposta(livello, e.verso)));
-  linea.style.setProperty("--gruppi", String(a === 2 ? Math.ceil(livello.bit / 4) - 1 : 0));
+  linea.style.setProperty("--gruppi", String(a === 2 ? Math.ceil(livello.bit / GRUPPO) - 1 : 0));
   const testo = crea("p", "testo-esercizio", [numero(e.domanda, da), " = ", riga]);
   if (scheda.punti) {
     testo.append(" ", crea("span", "punti", [`(${punti(scheda.punti)})`]));
