@@ -127,12 +127,15 @@ export function indirizzo(scheda, { chiave }) {
   return "#" + parti.join("&");
 }
 
+const DECIMALE = new RegExp(`^d[0-9]{1,${String(MASSIMO).length}}$`);
+const BINARIO = new RegExp(`^b[01]{1,${CIFRE}}$`);
+
 function leggiFila(testo) {
   const esercizi = testo.split("-").map((voce) => {
-    if (/^d[0-9]{1,10}$/.test(voce) && Number(voce.slice(1)) <= MASSIMO) {
+    if (DECIMALE.test(voce) && Number(voce.slice(1)) <= MASSIMO) {
       return { verso: "decimale-binario", domanda: voce.slice(1) };
     }
-    return new RegExp(`^b[01]{1,${CIFRE}}$`).test(voce) ? { verso: "binario-decimale", domanda: voce.slice(1) } : null;
+    return BINARIO.test(voce) ? { verso: "binario-decimale", domanda: voce.slice(1) } : null;
   });
   return esercizi.length <= MASSIMO_ESERCIZI * 2.5 && !esercizi.includes(null) ? esercizi : null;
 }

@@ -199,6 +199,7 @@ test("an address of the sheets of this release opens, one that holds no sheet is
   const storti = [
     "#scheda=",
     "#scheda=d1073741824-b101",
+    "#scheda=d01073741823",
     "#scheda=b" + "1".repeat(31),
     "#scheda=b102",
     "#scheda=x5",
