@@ -21,7 +21,7 @@
 //
 // `domanda` is the prompt the line answers: "scelta" (the menu),
 // "decimale" or "binario". `riga` is one typed line without its line end.
-import { CIFRE, DOMANDA_BINARIA, DOMANDA_DECIMALE, DOMANDA_SCELTA, MASSIMO } from "./programma.js";
+import { CIFRE, DOMANDA_BINARIA, DOMANDA_DECIMALE, DOMANDA_SCELTA, ESCI, MASSIMO, SCELTA } from "./programma.js";
 import { APICI, PEDICI } from "./notazione.js";
 
 // The program's white space, and its character classes for the patterns.
@@ -71,6 +71,14 @@ export function parola(riga) {
   return { parola: m[1], byte: byte(m[1]), resto: riga.slice(m[0].length) };
 }
 
+// The prompt each choice of the menu leads to; null for the end. Any other
+// number brings the menu back.
+const DOPO_LA_SCELTA = new Map([
+  [Number(ESCI), null],
+  [Number(SCELTA["decimale-binario"]), "decimale"],
+  [Number(SCELTA["binario-decimale"]), "binario"],
+]);
+
 // What the program does with the line at the prompt `domanda`:
 //   esito: "vuota" (white space only: the program waits for the next line),
 //          "convertito", "fuori" (a number out of range: asked again),
@@ -100,7 +108,7 @@ export function leggi(riga, domanda) {
   const n = numero(riga);
   if (domanda === "scelta") {
     const valore = n.letto ? n.valore : -1;
-    const prossima = valore === 0 ? null : valore === 1 ? "decimale" : valore === 2 ? "binario" : "scelta";
+    const prossima = DOPO_LA_SCELTA.has(valore) ? DOPO_LA_SCELTA.get(valore) : "scelta";
     return { esito: "scelta", letto: n.testo, valore, resto: "", scartato: n.resto, prossima };
   }
   if (!n.letto) {

@@ -3,7 +3,7 @@
 // a whole input, as `travasio < file` runs, which gives the practice and the
 // worksheet their key: the program's own answers, never a second converter.
 import { esegui } from "./wasi.js";
-import { SCELTA, risposte } from "./programma.js";
+import { ESCI, SCELTA, risposte } from "./programma.js";
 
 let compilato = null;
 
@@ -39,7 +39,7 @@ async function eseguiTutto(compilato, ingresso) {
 // The program's answers to the exercises ({ verso, domanda }), in their
 // order, from one run.
 export async function chiave(compilato, esercizi) {
-  const ingresso = esercizi.map((e) => `${SCELTA[e.verso]}\n${e.domanda}\n`).join("") + "0\n";
+  const ingresso = esercizi.map((e) => `${SCELTA[e.verso]}\n${e.domanda}\n`).join("") + `${ESCI}\n`;
   const { uscita, stato } = await eseguiTutto(compilato, ingresso);
   const date = risposte(uscita)
     .filter((r) => r.risposta !== undefined)

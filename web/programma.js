@@ -9,8 +9,9 @@ export const MASSIMO = 1073741823;
 export const CIFRE = 30;
 
 // For each direction of a conversion: the menu's choice, and the bases of
-// what is asked and of what is answered.
+// what is asked and of what is answered; and the choice that ends the program.
 export const SCELTA = { "decimale-binario": "1", "binario-decimale": "2" };
+export const ESCI = "0";
 export const BASE = { "decimale-binario": [10, 2], "binario-decimale": [2, 10] };
 
 // The program's prompts and messages that the page reads back.
