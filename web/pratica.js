@@ -201,7 +201,7 @@ export function pratica({ modulo }) {
       esito.replaceChildren(forte(dopo ? "Giusto, ora sì!" : "Giusto!"), " ", ...uguaglianza(corrente), ".");
       if (dopo) {
         esito.append(
-          corrente.vista ? " Ci sei arrivato dopo aver visto la soluzione" : " Ci sei arrivato dopo il suggerimento",
+          corrente.vista ? " L'hai trovata dopo aver visto la soluzione" : " L'hai trovata dopo il suggerimento",
           ": nel punteggio conta la prima risposta.",
         );
       }

@@ -110,7 +110,7 @@ export function punteggio(r) {
   const giuste = esiti.filter((x) => x === "giusta").length;
   const saltati = esiti.filter((x) => x === "saltato").length;
   const su = esiti.length;
-  return { giuste, su, saltati, fila: r.fila, testo: `Giuste: ${giuste} su ${su}, saltati: ${saltati}` };
+  return { giuste, su, saltati, fila: r.fila, testo: `Giuste: ${giuste} su ${su}, esercizi saltati: ${saltati}` };
 }
 
 export const nomeFile = (ora) => `travasio-esercizi-${timbro(ora)}.txt`;

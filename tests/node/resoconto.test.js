@@ -13,17 +13,17 @@ const B = (domanda) => ({ verso: "binario-decimale", domanda, livello: "fino a 1
 // an exercise begun, ["giusta"|"sbagliata", typed], "aiuto", "soluzione",
 // "ricarica" (stored and read back).
 const CASI = [
-  [[D("5"), D("6"), D("7"), D("8"), D("9"), D("10"), ["giusta", "1010"]], "Giuste: 1 su 6, saltati: 5", 1],
+  [[D("5"), D("6"), D("7"), D("8"), D("9"), D("10"), ["giusta", "1010"]], "Giuste: 1 su 6, esercizi saltati: 5", 1],
   [
     [D("5"), ["sbagliata", "110"], "aiuto", ["giusta", "101"], D("6"), ["giusta", "110"]],
-    "Giuste: 1 su 2, saltati: 0",
+    "Giuste: 1 su 2, esercizi saltati: 0",
     1,
   ],
-  [[D("5"), "soluzione", ["giusta", "101"], D("6")], "Giuste: 0 su 1, saltati: 0", 0],
-  [[D("5"), ["giusta", "101"], D("6"), "ricarica", D("7")], "Giuste: 1 su 2, saltati: 1", 0],
-  [[D("5"), ["giusta", "101"], D("6"), ["sbagliata", "1"], "ricarica"], "Giuste: 1 su 2, saltati: 0", 0],
-  [[...["2", "3", "4", "5", "6"].flatMap((n) => [B(n), ["giusta", n]])], "Giuste: 5 su 5, saltati: 0", 5],
-  [[], "Giuste: 0 su 0, saltati: 0", 0],
+  [[D("5"), "soluzione", ["giusta", "101"], D("6")], "Giuste: 0 su 1, esercizi saltati: 0", 0],
+  [[D("5"), ["giusta", "101"], D("6"), "ricarica", D("7")], "Giuste: 1 su 2, esercizi saltati: 1", 0],
+  [[D("5"), ["giusta", "101"], D("6"), ["sbagliata", "1"], "ricarica"], "Giuste: 1 su 2, esercizi saltati: 0", 0],
+  [[...["2", "3", "4", "5", "6"].flatMap((n) => [B(n), ["giusta", n]])], "Giuste: 5 su 5, esercizi saltati: 0", 5],
+  [[], "Giuste: 0 su 0, esercizi saltati: 0", 0],
 ];
 
 function gioca(mosse) {
@@ -77,7 +77,7 @@ test("the report: its date, each exercise as asked, the answers, the hints, the 
       "   Aiuti: la soluzione mostrata",
       "3. Converti 3₁₀ in base due (livello fino a 255): in corso",
       "",
-      "Giuste: 0 su 2, saltati: 0",
+      "Giuste: 0 su 2, esercizi saltati: 0",
       "",
     ].join("\n"),
   );

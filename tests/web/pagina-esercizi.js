@@ -378,7 +378,7 @@ async function esercitati(scheda, url, dove) {
                   ? "Giusto, ora sì!"
                   : "Giusto!"
                 : "Non è giusto.",
-        punteggio: `Giuste: ${conto.giuste} su ${conto.su}, saltati: ${conto.saltati}`,
+        punteggio: `Giuste: ${conto.giuste} su ${conto.su}, esercizi saltati: ${conto.saltati}`,
         intero: mossa === "mostra" || (!destra && mossa !== "lettere" && (stato.sbagliate > 1 || stato.visto)),
         nominato: !destra && mossa !== "lettere",
       };
@@ -516,7 +516,7 @@ async function resoconto(scheda, url, dove) {
     document.getElementById("domanda").dataset.domanda,
   ]);
   // The first exercise, of the level before the one chosen, skipped.
-  if (punteggio !== "Giuste: 1 su 3, saltati: 2" || ripreso !== lasciato) {
+  if (punteggio !== "Giuste: 1 su 3, esercizi saltati: 2" || ripreso !== lasciato) {
     guasti.push(`${dove}: loaded again, the score reads ${punteggio}, the exercise ${ripreso}, not ${lasciato}`);
   }
   // The one taken up and four more right: five in a row, and the next
@@ -561,7 +561,7 @@ async function resoconto(scheda, url, dove) {
   if (
     !new RegExp(`^travasio-esercizi-${oggi}-\\d{4}\\.txt$`).test(nome) ||
     !righe[0].startsWith(`Esercizi di travasio del ${ora.getDate()} `) ||
-    !righe.includes("Giuste: 6 su 8, saltati: 2") ||
+    !righe.includes("Giuste: 6 su 8, esercizi saltati: 2") ||
     righe.filter((r) => /^\d+\. Converti .* in base due \(livello fino a (15|255)\): (giusta|saltato)$/.test(r))
       .length !== 8 ||
     righe.filter((r) => r.startsWith("   Risposta data: ")).length !== 6
@@ -588,7 +588,7 @@ async function resoconto(scheda, url, dove) {
     document.getElementById("punteggio").textContent,
     document.getElementById("livello-esercizi").value,
   ]);
-  if (e.livello !== 1 || e.fuori || dopo.join() !== "Giuste: 0 su 0, saltati: 0,1") {
+  if (e.livello !== 1 || e.fuori || dopo.join() !== "Giuste: 0 su 0, esercizi saltati: 0,1") {
     guasti.push(
       `${dove}: the next level is ${e.livello} (${e.domanda}); after «Azzera» and a reload, ${dopo.join(", level ")}`,
     );
