@@ -25,7 +25,7 @@ const LETTURA = {
   vuota: () => "Scrivi la risposta, poi premi Invio.",
   cifre: (binaria) =>
     binaria ? "In base due si scrivono solo le cifre 0 e 1." : "In base dieci si scrivono solo le cifre da 0 a 9.",
-  gruppi: () => "Scrivi il numero tutto attaccato, oppure con le migliaia a gruppi di tre: 24931, 24.931 o 24 931.",
+  gruppi: () => "Scrivi il numero tutto attaccato, oppure con le cifre a gruppi di tre: 24931, 24.931 o 24\u00a0931.",
   virgola: () => "La risposta è un numero intero: senza virgola.",
 };
 
