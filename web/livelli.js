@@ -11,8 +11,8 @@
 export const LIVELLI = [
   { nome: "fino a 15", bit: 4, massimo: 15 },
   { nome: "fino a 255", bit: 8, massimo: 255 },
-  { nome: "fino a 1023", bit: 10, massimo: 1023 },
-  { nome: "fino a 65535", bit: 16, massimo: 65535 },
+  { nome: "fino a 1.023", bit: 10, massimo: 1023 },
+  { nome: "fino a 65.535", bit: 16, massimo: 65535 },
   { nome: "sfida: 30 bit, fino a 1.073.741.823", bit: 30, massimo: 1073741823 },
 ];
 
