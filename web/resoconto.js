@@ -118,7 +118,12 @@ export const nomeFile = (ora) => `travasio-esercizi-${timbro(ora)}.txt`;
 export const domandaScritta = (e) =>
   `Converti ${e.verso === "decimale-binario" ? italiano(e.domanda) : e.domanda}${BASI[e.verso][0]} in base ${BASI[e.verso][1]}`;
 
-const DETTO = { giusta: "giusta", sbagliata: "sbagliata", saltato: "saltato", vista: "soluzione vista senza risposta" };
+const DETTO = {
+  giusta: "prima risposta giusta",
+  sbagliata: "prima risposta sbagliata",
+  saltato: "saltato",
+  vista: "soluzione vista senza risposta",
+};
 
 export function resoconto(r, ora) {
   const righe = [`Esercizi di travasio del ${momentoDetto(ora)}`, ""];
