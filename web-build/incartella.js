@@ -35,7 +35,7 @@ function sbaglio(testo) {
 const manifesto = {
   name: "travasio",
   short_name: "travasio",
-  description: "Converte numeri interi da 0 a 1073741823 tra base dieci e base due, anche senza rete.",
+  description: "Converte numeri interi da 0 a 1.073.741.823 tra base dieci e base due, anche senza rete.",
   lang: "it",
   dir: "ltr",
   start_url: "index.html",

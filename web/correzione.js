@@ -182,7 +182,7 @@ function dettoBinario(e, domanda) {
           ? quante === 1 || e.lunghe > e.divisioni
             ? " Qui manca una cifra."
             : " Il segno è al posto della prima che manca, contando da destra."
-          : " La cifra segnata, la prima che non va contando da destra, è sbagliata.";
+          : " La cifra segnata è la prima sbagliata, contando da destra.";
       return conta + sbaglio + dove + riga;
     }
   }

@@ -256,7 +256,7 @@ function esamina(nome, avverti) {
   let detto = false;
   const salvaCome =
     " Il programma ne legge i byte così come sono, come farebbe travasio < file in un terminale, e vi trova " +
-    "caratteri che non sono cifre. Per salvarlo come testo UTF-8 da Blocco note: apri il file, scegli File › " +
+    "caratteri che non sono cifre. Per salvarlo come testo UTF-8 con il Blocco note: apri il file, scegli File › " +
     "«Salva con nome», in «Codifica» scegli «UTF-8» e salva; poi apri il nuovo file con «Apri un file di richieste…».";
   const di = (titolo, perche) => {
     if (!detto) {
@@ -282,11 +282,11 @@ function esamina(nome, avverti) {
       const [pari, dispari] = [0, 1].map((resto) => inizio.filter((b, i) => i % 2 === resto && b === 0).length);
       const meta = inizio.length / 2;
       if ((inizio[0] === 0xff && inizio[1] === 0xfe) || (dispari > 0.3 * meta && pari < 0.05 * meta)) {
-        di("è in UTF-16 LE", "In Blocco note questa codifica si chiama «UTF-16 LE» (un tempo «Unicode»).");
+        di("è in UTF-16 LE", "Nel Blocco note questa codifica si chiama «UTF-16 LE» (un tempo «Unicode»).");
         return;
       }
       if ((inizio[0] === 0xfe && inizio[1] === 0xff) || (pari > 0.3 * meta && dispari < 0.05 * meta)) {
-        di("è in UTF-16 BE", "In Blocco note questa codifica si chiama «UTF-16 BE» (un tempo «Unicode big endian»).");
+        di("è in UTF-16 BE", "Nel Blocco note questa codifica si chiama «UTF-16 BE» (un tempo «Unicode big endian»).");
         return;
       }
       if (inizio.includes(0)) {

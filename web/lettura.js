@@ -290,14 +290,18 @@ export function dettoInvisibili(riga, domanda) {
         (uno ? "è un altro carattere" : "sono altri caratteri"),
     );
   }
-  return `La riga contiene ${frasi.join("; contiene anche ")}: ${effetto(riga, domanda, trovati[0].posizione)}.`;
+  // No second full stop after a quoted sentence that has its own.
+  return `La riga contiene ${frasi.join("; contiene anche ")}: ${effetto(riga, domanda, trovati[0].posizione)}`.replace(
+    /(?<!\.»)$/,
+    ".",
+  );
 }
 
 // What the program made of the line, told from the first such character.
 function effetto(riga, domanda, posizione) {
   const l = leggi(riga, domanda);
   if (l.esito === "non-numero" || (l.esito === "scelta" && l.letto === "")) {
-    return `per il programma la riga non comincia con un numero${l.esito === "scelta" ? ": «Scelta errata.»" : ", e va scartata"}`;
+    return `per il programma la riga non comincia con un numero${l.esito === "scelta" ? ": «Scelta errata.»" : ", e la scarta"}`;
   }
   if (dove(riga, l.letto, posizione) === "letto") {
     return l.esito === "cifre"

@@ -75,7 +75,7 @@ export function leggiQuanti(testo) {
   const quanti = Number(scritto);
   if (quanti < 1 || quanti > MASSIMO_ESERCIZI) {
     return {
-      errore: `Il numero di esercizi va da 1 a ${MASSIMO_ESERCIZI}: ${quanti} è troppo ${quanti < 1 ? "poco" : "grande"}.`,
+      errore: `Il numero di esercizi va da 1 a ${MASSIMO_ESERCIZI}: ${quanti} è troppo ${quanti < 1 ? "piccolo" : "grande"}.`,
     };
   }
   return { quanti };

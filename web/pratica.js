@@ -27,7 +27,7 @@ const LETTURA = {
   vuota: () => "Scrivi la risposta, poi premi Invio.",
   cifre: (binaria) =>
     binaria ? "In base due si scrivono solo le cifre 0 e 1." : "In base dieci si scrivono solo le cifre da 0 a 9.",
-  gruppi: () => "Scrivi il numero tutto attaccato, oppure con le migliaia a gruppi di tre: 24931, 24.931 o 24 931.",
+  gruppi: () => "Scrivi il numero tutto attaccato, oppure con le cifre a gruppi di tre: 24931, 24.931 o 24\u00a0931.",
   virgola: () => "La risposta è un numero intero: senza virgola.",
 };
 
@@ -203,7 +203,7 @@ export function pratica({ modulo }) {
       esito.replaceChildren(forte(dopo ? "Giusto, ora sì!" : "Giusto!"), " ", ...uguaglianza(corrente), ".");
       if (dopo) {
         esito.append(
-          corrente.vista ? " Ci sei arrivato dopo aver visto la soluzione" : " Ci sei arrivato dopo il suggerimento",
+          corrente.vista ? " L'hai trovata dopo aver visto la soluzione" : " L'hai trovata dopo il suggerimento",
           ": nel punteggio conta la prima risposta.",
         );
       }

@@ -119,7 +119,7 @@ export function tabellaDivisioni(n, { segno = null, sola = false } = {}) {
   const didascalia = !sola
     ? "Divisioni successive per 2"
     : segno !== null && segno < tutte.length
-      ? crea("span", null, [`La divisione ${segno + 1}ª: il suo resto è la cifra di peso `, potenza(segno)])
+      ? crea("span", null, [`La ${segno + 1}ª divisione: il suo resto è la cifra di peso `, potenza(segno)])
       : "L'ultima divisione: il quoziente è 0, e le divisioni finiscono";
   return tabella(didascalia, ["Dividendo", "Quoziente", "Resto"], corpo);
 }

@@ -120,7 +120,12 @@ function domandaScritta({ verso, domanda }) {
   return `Converti ${da === 10 ? italiano(domanda) : domanda}${pedice(da)} in base ${NOME_BASE[a]}`;
 }
 
-const DETTO = { giusta: "giusta", sbagliata: "sbagliata", saltato: "saltato", vista: "soluzione vista senza risposta" };
+const DETTO = {
+  giusta: "prima risposta giusta",
+  sbagliata: "prima risposta sbagliata",
+  saltato: "saltato",
+  vista: "soluzione vista senza risposta",
+};
 
 export function resoconto(r, ora) {
   const righe = [`Esercizi di travasio del ${momentoDetto(ora)}`, ""];

@@ -144,7 +144,7 @@ export function scheda({ modulo, avviato }) {
     comandi.hidden = false;
     const file = s.file.length > 1 ? `due file di ${esercizi(s.file[0].length)}` : esercizi(s.file[0].length);
     stato.textContent = risposte
-      ? `Scheda pronta: ${file}. Le soluzioni sono più sotto, chiuse; il collegamento per la classe apre la scheda senza.`
+      ? `Scheda pronta: ${file}. Le soluzioni sono più sotto, in «Soluzioni», da aprire; il collegamento per la classe apre la scheda senza soluzioni.`
       : `Scheda pronta: ${file}.`;
     aggiorna();
     return true;

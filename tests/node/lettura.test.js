@@ -221,6 +221,7 @@ const DETTI = [
     "\u0665",
     /U\+0665\) al carattere 1, che somiglia a una cifra ma per il programma è un altro carattere: per il programma la riga non comincia con un numero/,
   ],
+  ["decimale", "\u00a0x", /non comincia con un numero, e la scarta\.$/],
   ["decimale", "\t5", null],
   ["binario", "\t101", null],
 ];
@@ -242,6 +243,11 @@ test("«Come si fa» says what an invisible character did, true to the program",
       `${caso}: the program's answer`,
     );
   }
+});
+
+test("«Come si fa» ends on the program's own «Scelta errata.», with no second full stop", () => {
+  assert.match(dettoInvisibili("\u200b5", "scelta") ?? "", /U\+200B.*non comincia con un numero: «Scelta errata\.»$/);
+  assert.match(esegui("\u200b5\n0\n").uscita, /^Scelta: Scelta errata\.$/m);
 });
 
 // A spaced line at the prompts: the notice, and the program's own answers

@@ -89,7 +89,7 @@ test("the number of exercises is checked, and told in Italian", () => {
     [String(MASSIMO_ESERCIZI), MASSIMO_ESERCIZI, null],
     ["", null, "Scrivi quanti esercizi"],
     ["   ", null, "Scrivi quanti esercizi"],
-    ["0", null, "troppo poco"],
+    ["0", null, "troppo piccolo"],
     [String(MASSIMO_ESERCIZI + 1), null, "troppo grande"],
     ["dieci", null, "si scrive in cifre"],
     ["2.5", null, "si scrive in cifre"],

@@ -70,7 +70,7 @@ test("the report: its date, each exercise as asked, the answers, the hints, the 
     [
       "Esercizi di travasio del 4 gennaio 2027, ore 09:05",
       "",
-      "1. Converti 24.931₁₀ in base due (livello fino a 255): sbagliata",
+      "1. Converti 24.931₁₀ in base due (livello fino a 255): prima risposta sbagliata",
       "   Risposte date: 110 (sbagliata), 110000101100011 (giusta)",
       "   Aiuti: un suggerimento",
       "2. Converti 1011₂ in base dieci (livello fino a 15): soluzione vista senza risposta",

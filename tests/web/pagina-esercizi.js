@@ -562,8 +562,9 @@ async function resoconto(scheda, url, dove) {
     !new RegExp(`^travasio-esercizi-${oggi}-\\d{4}\\.txt$`).test(nome) ||
     !righe[0].startsWith(`Esercizi di travasio del ${ora.getDate()} `) ||
     !righe.includes("Giuste: 6 su 8, saltati: 2") ||
-    righe.filter((r) => /^\d+\. Converti .* in base due \(livello fino a (15|255)\): (giusta|saltato)$/.test(r))
-      .length !== 8 ||
+    righe.filter((r) =>
+      /^\d+\. Converti .* in base due \(livello fino a (15|255)\): (prima risposta giusta|saltato)$/.test(r),
+    ).length !== 8 ||
     righe.filter((r) => r.startsWith("   Risposta data: ")).length !== 6
   ) {
     guasti.push(`${dove}: the report saved as ${nome}: ${JSON.stringify(testo.slice(0, 400))}`);

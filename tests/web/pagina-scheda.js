@@ -316,7 +316,7 @@ const RIFIUTATI = [
 ];
 const QUANTI = [
   ["", "Scrivi quanti esercizi"],
-  ["0", "troppo poco"],
+  ["0", "troppo piccolo"],
   ["41", "troppo grande"],
   ["dieci", "in cifre"],
 ];
