@@ -215,6 +215,8 @@ export function scheda({ modulo, avviato }) {
         ),
       );
       errori.hidden = false;
+      // What was said of the sheet before is not said of this one.
+      stato.textContent = "";
       return;
     }
     errori.replaceChildren();

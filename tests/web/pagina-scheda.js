@@ -339,6 +339,16 @@ async function numeri(scheda, url, dove) {
     }
   }
   const prima = fatti.indirizzo;
+  // A refused number, the sheet before still shown: its «Scheda pronta» no
+  // longer said beside «La scheda non è pronta».
+  await scrivi(scheda, "#numeri-scheda", "12a");
+  await scheda.focus("#titolo-scheda");
+  await scheda.keyboard.press("Enter");
+  await attendi(scheda, () => !document.getElementById("errori-scheda").hidden);
+  const rimasto = await scheda.$eval("#stato-scheda", (e) => e.textContent);
+  if (rimasto !== "") {
+    guasti.push(`${dove}: a refused number, and the status still says ${JSON.stringify(rimasto)}`);
+  }
   const rifiuto = await prepara(scheda, { numeri: ["5", ...RIFIUTATI.map(([s]) => s)].join(" ") });
   for (const [scritto, verso, perche] of RIFIUTATI) {
     const detto = rifiuto.errori.includes(`«${scritto}» non va:`) && rifiuto.errori.includes(perche);
