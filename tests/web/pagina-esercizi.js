@@ -574,6 +574,14 @@ async function resoconto(scheda, url, dove) {
     document.documentElement.dataset.stampa,
     document.getElementById("resoconto").textContent,
   ]);
+  // On paper, the report alone: not the program's session above it.
+  const pdf = path.join(os.tmpdir(), `travasio-resoconto-${process.pid}-${Date.now()}.pdf`);
+  fs.writeFileSync(pdf, await scheda.pdf());
+  const carta = spawnSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).stdout;
+  fs.rmSync(pdf, { force: true });
+  if (carta.includes("Programma di conversione") || !carta.includes("Giuste: 6 su 7, saltati: 1")) {
+    guasti.push(`${dove}: «Stampa il resoconto» prints ${JSON.stringify(carta.slice(0, 300))}`);
+  }
   await scheda.evaluate(() => dispatchEvent(new Event("afterprint")));
   if (stampato[0] !== "resoconto" || stampato[1].split("\n").slice(1).join("\n") !== righe.slice(1).join("\n")) {
     guasti.push(`${dove}: printed, the report is ${JSON.stringify(stampato).slice(0, 200)}`);
