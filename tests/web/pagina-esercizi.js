@@ -579,7 +579,7 @@ async function resoconto(scheda, url, dove) {
   fs.writeFileSync(pdf, await scheda.pdf());
   const carta = spawnSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).stdout;
   fs.rmSync(pdf, { force: true });
-  if (carta.includes("Programma di conversione") || !carta.includes("Giuste: 6 su 7, saltati: 1")) {
+  if (carta.includes("Programma di conversione") || !carta.includes("Giuste: 6 su 8, saltati: 2")) {
     guasti.push(`${dove}: «Stampa il resoconto» prints ${JSON.stringify(carta.slice(0, 300))}`);
   }
   await scheda.evaluate(() => dispatchEvent(new Event("afterprint")));
