@@ -245,12 +245,16 @@
         if (!risposta.ok) {
           return "";
         }
+        // A body cut short, as when an update ends the worker that was
+        // answering, reads as no network: it is asked again later.
         return risposta
           .arrayBuffer()
           .then(function (byte) {
             return crypto.subtle.digest("SHA-256", byte);
           })
-          .then(esadecimale);
+          .then(esadecimale, function () {
+            return null;
+          });
       },
       function () {
         return null;
