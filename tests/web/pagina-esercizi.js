@@ -17,9 +17,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const puppeteer = require("puppeteer-core");
 const { Servente } = require("./pagina-servente.js");
-const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
+const { OpzioniChromium, OpzioniFirefox, inUnBrowser } = require("./navigatori.js");
 const { paginaDiModuli } = require("./moduli.js");
 
 const argomenti = process.argv.slice(2);
@@ -764,57 +763,26 @@ const moduli = paginaDiModuli(fs.mkdtempSync(path.join(os.tmpdir(), "pagina-modu
   TravasioProcedimento: "procedimento.js",
 });
 
-async function browser(nome, opzioni, servente) {
-  const inizio = Date.now();
-  const o = opzioni();
-  const istanza = await puppeteer.launch(o);
+function browser(nome, opzioni, servente) {
   const indirizzi = [
     ["from the disk", pathToFileURL(path.resolve(pagina)).href],
     ["over http", servente.url],
   ];
-  const voci = [];
-  const richieste = [];
-  const osserva = (scheda) => {
-    scheda.on("request", (r) => richieste.push(r.url()));
-    scheda.on("console", (m) => ["error", "warn"].includes(m.type()) && voci.push(m.text()));
-    scheda.on("pageerror", (e) => voci.push(String(e)));
-  };
-  istanza.on("targetcreated", async (t) => {
-    const p = await t.page().catch(() => null);
-    if (p) {
-      osserva(p);
-    }
-  });
-  try {
-    const scheda = await istanza.newPage();
-    osserva(scheda);
-    await scheda.setViewport({ width: 760, height: 640 });
-    const prove = [
+  return inUnBrowser({
+    chi: "pagina-esercizi.js",
+    nome,
+    opzioni,
+    pagine: [...indirizzi.map(([, u]) => u), moduli],
+    guasti,
+    prove: (scheda) => [
       ["the working", () => procedimenti(scheda, moduli, `${nome}, the working`, nome)],
       ["practice", () => esercitati(scheda, indirizzi[0][1], `${nome}, practice`)],
       ["marks", () => marche(scheda, indirizzi[0][1], `${nome}, marks`)],
       ["the record", () => resoconto(scheda, indirizzi[1][1], `${nome}, the record`)],
       ["the first screen", () => primoSchermo(scheda, indirizzi[0][1], `${nome}, the first screen`, nome)],
       ["a short screen", () => schermoBasso(scheda, indirizzi[1][1], `${nome}, a short screen`, nome)],
-    ];
-    for (const [cosa, prova] of prove) {
-      await prova().catch((e) => guasti.push(`${nome}, ${cosa}: ${e.message}`));
-    }
-  } finally {
-    await istanza.close();
-    if (o.userDataDir) {
-      fs.rmSync(o.userDataDir, { recursive: true, force: true });
-    }
-  }
-  const pagine = [...indirizzi.map(([, u]) => u), moduli];
-  const altre = richieste.filter((r) => !pagine.some((u) => r.split("#")[0] === u) && !r.startsWith("data:"));
-  if (altre.length > 0) {
-    guasti.push(`${nome}: the page asked for ${[...new Set(altre)].join(", ")}`);
-  }
-  for (const v of new Set(voci)) {
-    guasti.push(`${nome}: the page's console says: ${v}`);
-  }
-  console.log(`pagina-esercizi.js: ${nome}: done in ${((Date.now() - inizio) / 1000).toFixed(1)} s`);
+    ],
+  });
 }
 
 async function principale() {

@@ -20,9 +20,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const puppeteer = require("puppeteer-core");
 const { Servente } = require("./pagina-servente.js");
-const { OpzioniChromium, OpzioniFirefox } = require("./navigatori.js");
+const { OpzioniChromium, OpzioniFirefox, inUnBrowser } = require("./navigatori.js");
 
 const argomenti = process.argv.slice(2);
 const pagina = argomenti[0];
@@ -589,60 +588,25 @@ const BROWSER = [
   ["Firefox ESR", () => ({ ...OpzioniFirefox(), extraPrefsFirefox: { "dom.events.testing.asyncClipboard": true } })],
 ];
 
-async function browser(nome, opzioni, servente, cartella) {
-  const inizio = Date.now();
-  const o = opzioni();
-  const istanza = await puppeteer.launch(o);
+function browser(nome, opzioni, servente, cartella) {
   const indirizzi = [
     ["from the disk", pathToFileURL(path.resolve(pagina)).href],
     ["over http", servente.url],
   ];
-  const voci = [];
-  const richieste = [];
-  const osserva = (scheda) => {
-    scheda.on("request", (r) => richieste.push(r.url()));
-    scheda.on("console", (m) => ["error", "warn"].includes(m.type()) && voci.push(m.text()));
-    scheda.on("pageerror", (e) => voci.push(String(e)));
-  };
-  istanza.on("targetcreated", async (t) => {
-    const p = await t.page().catch(() => null);
-    if (p) {
-      osserva(p);
-    }
-  });
-  try {
-    const scheda = await istanza.newPage();
-    osserva(scheda);
-    await scheda.setViewport({ width: 760, height: 640 });
-    const prove = [
+  return inUnBrowser({
+    chi: "pagina-scheda.js",
+    nome,
+    opzioni,
+    pagine: indirizzi.map(([, u]) => u),
+    guasti,
+    prove: (scheda) => [
       ["sheets and links", () => schede(scheda, indirizzi, `${nome}, sheets`)],
       ["typed numbers", () => numeri(scheda, indirizzi[0][1], `${nome}, typed numbers`)],
       ["links of this release", () => collegamenti(scheda, indirizzi[1][1], `${nome}, links`)],
       ["copy", () => copia(scheda, indirizzi, `${nome}, copy`, nome)],
       ["print", () => stampe(scheda, indirizzi[0][1], `${nome}, print`, cartella)],
-    ];
-    for (const [cosa, prova] of prove) {
-      const da = Date.now();
-      await prova().catch((e) => guasti.push(`${nome}, ${cosa}: ${e.message}`));
-      if (process.env.TRAVASIO_TEMPI) {
-        console.log(`pagina-scheda.js: ${nome}, ${cosa}: ${((Date.now() - da) / 1000).toFixed(1)} s`);
-      }
-    }
-  } finally {
-    await istanza.close();
-    if (o.userDataDir) {
-      fs.rmSync(o.userDataDir, { recursive: true, force: true });
-    }
-  }
-  const pagine = indirizzi.map(([, u]) => u);
-  const altre = richieste.filter((r) => !pagine.some((u) => r.split("#")[0] === u) && !r.startsWith("data:"));
-  if (altre.length > 0) {
-    guasti.push(`${nome}: the page asked for ${[...new Set(altre)].join(", ")}`);
-  }
-  for (const v of new Set(voci)) {
-    guasti.push(`${nome}: the page's console says: ${v}`);
-  }
-  console.log(`pagina-scheda.js: ${nome}: done in ${((Date.now() - inizio) / 1000).toFixed(1)} s`);
+    ],
+  });
 }
 
 async function principale() {
